@@ -40,6 +40,10 @@ int ListenFd();
 // one that does not answer within a short time is skipped.
 bool FindRemoteWindow(const WCHAR* className, const WCHAR* caption, uint32_t* pid, uint64_t* id);
 
+// The one rule by which windows are matched, here and by FindWindowW in this process:
+// class name and caption each equal ignoring the case of Latin letters (null = any).
+bool WindowMatches(const LocalWindow& window, const WCHAR* className, const WCHAR* caption);
+
 // Asks process pid to apply the action to its window id; false when the peer is gone,
 // does not answer in time or reports that the window is not there.
 bool SendRemoteAction(uint32_t pid, uint64_t id, RemoteAction action);
