@@ -131,6 +131,8 @@ struct Server {
     int epollFd = -1;
     pid_t owner = 0;  // the process that listens (a forked child inherits the state)
     std::string path;
+    ino_t inode = 0;  // of the socket file at path, to tell it from a newer one there
+    dev_t device = 0;
     std::map<int, Clock::time_point> connections;  // accepted, request not yet read
 };
 
@@ -152,17 +154,31 @@ void ForgetConnection(int fd) {
     server.connections.erase(fd);
 }
 
-// A child forked from a listening process inherits the parent's sockets; it closes its
-// copies (never touching the shared epoll set) and listens under its own number.
-void ForgetInheritedServer() {
+// Closes the listening socket and every connection. A child forked from a listening
+// process closes only its copies, never touching the shared epoll set or the file.
+void StopListening() {
     Server& server = TheServer();
-    if (server.owner == getpid() || server.listenFd < 0) return;
+    if (server.listenFd < 0) return;
+    bool own = server.owner == getpid();
     for (const auto& connection : server.connections) close(connection.first);
     server.connections.clear();
     close(server.listenFd);
     close(server.epollFd);
+    if (own) unlink(server.path.c_str());
     server.listenFd = server.epollFd = -1;
     server.path.clear();
+}
+
+// Whether the socket peers find is still this process's: a child inherits a socket it
+// must not serve, and the file may have gone (a cleaner of temporary files, or another
+// runtime folder).
+bool ListeningWhereFound() {
+    Server& server = TheServer();
+    if (server.listenFd < 0 || server.owner != getpid()) return false;
+    std::string folder = UserRuntimeFolder();
+    struct stat file;
+    return !folder.empty() && server.path == folder + "/" + SocketName(static_cast<uint32_t>(getpid())) &&
+           lstat(server.path.c_str(), &file) == 0 && file.st_ino == server.inode && file.st_dev == server.device;
 }
 
 // Binds under a temporary name and renames once listening, so that a peer never finds
@@ -194,6 +210,11 @@ bool StartListening() {
         close(fd);
         if (epollFd >= 0) close(epollFd);
         return false;
+    }
+    struct stat file;
+    if (lstat(path.c_str(), &file) == 0) {
+        server.inode = file.st_ino;
+        server.device = file.st_dev;
     }
     server.listenFd = fd;
     server.epollFd = epollFd;
@@ -399,8 +420,9 @@ void SetLocalWindowSource(std::function<std::vector<LocalWindow>()> list,
     Server& server = TheServer();
     server.list = std::move(list);
     server.apply = std::move(apply);
-    ForgetInheritedServer();
-    if (server.listenFd < 0) StartListening();
+    if (ListeningWhereFound()) return;
+    StopListening();
+    StartListening();
 }
 
 void ServePendingRequests() {

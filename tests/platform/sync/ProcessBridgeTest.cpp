@@ -179,7 +179,16 @@ TEST_F(ProcessBridgeTest, ThisProcessIsNeverItsOwnPeer) {
     ProcessBridge::SetLocalWindowSource([] { return std::vector<LocalWindow>{{1, u"Dialog", u"Quillmere"}}; },
                                         [](uint64_t, RemoteAction) { return true; });
     EXPECT_GE(ProcessBridge::ListenFd(), 0);
-    EXPECT_TRUE(std::filesystem::exists(SocketPath(Folder(), getpid())));
+    struct stat first, second;
+    ASSERT_EQ(lstat(SocketPath(Folder(), getpid()).c_str(), &first), 0);
+    ProcessBridge::SetLocalWindowSource([] { return std::vector<LocalWindow>(); },
+                                        [](uint64_t, RemoteAction) { return true; });
+    ASSERT_EQ(lstat(SocketPath(Folder(), getpid()).c_str(), &second), 0);
+    EXPECT_EQ(first.st_ino, second.st_ino) << "a new source keeps the socket";
+    std::filesystem::remove(SocketPath(Folder(), getpid()));
+    ProcessBridge::SetLocalWindowSource([] { return std::vector<LocalWindow>(); },
+                                        [](uint64_t, RemoteAction) { return true; });
+    EXPECT_TRUE(std::filesystem::exists(SocketPath(Folder(), getpid()))) << "a removed socket is made again";
     EXPECT_FALSE(ProcessBridge::FindRemoteWindow(nullptr, u"Quillmere", nullptr, nullptr));
 }
 
