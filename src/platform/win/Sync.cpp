@@ -94,32 +94,6 @@ std::string LockFileName(const std::u16string& name) {
     return "mutex-" + escaped + ".lock";
 }
 
-// Held while a process decides whether a name is new, so that the test for other
-// holders and the downgrade to a shared lock (which flock cannot do atomically) are one
-// step for every process. A holder that never lets go (stopped by a debugger) only
-// costs a bounded wait; the check then goes on unguarded.
-class FolderGuard {
-public:
-    explicit FolderGuard(const std::string& folder) {
-        fd_ = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd_ < 0) return;
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        while (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-            if (errno != EWOULDBLOCK && errno != EINTR) break;
-            if (std::chrono::steady_clock::now() > deadline) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
-    ~FolderGuard() {
-        if (fd_ >= 0) close(fd_);
-    }
-    FolderGuard(const FolderGuard&) = delete;
-    FolderGuard& operator=(const FolderGuard&) = delete;
-
-private:
-    int fd_ = -1;
-};
-
 // Opens and share-locks the lock file of a name; *elsewhere tells whether another
 // process already had it open. -1 with the last error set when that is impossible.
 int OpenNamedLock(const std::u16string& name, bool* elsewhere) {
@@ -128,7 +102,10 @@ int OpenNamedLock(const std::u16string& name, bool* elsewhere) {
         SetLastError(ERROR_ACCESS_DENIED);
         return -1;
     }
-    FolderGuard guard(folder);
+    // Held while the name is tested, so that the test for other holders and the
+    // downgrade to a shared lock (which flock cannot do atomically) are one step for
+    // every process.
+    FolderLock guard(folder);
     std::string path = folder + "/" + LockFileName(name);
     int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     struct stat st;
@@ -207,6 +184,24 @@ BOOL ReleaseMutex(HANDLE mutex) {
     }
     if (--state.ownedCount == 0) state.owner = std::thread::id();
     return TRUE;
+}
+
+FolderLock::FolderLock(const std::string& folder) {
+    fd_ = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0) return;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() > deadline) {
+            close(fd_);
+            fd_ = -1;
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+FolderLock::~FolderLock() {
+    if (fd_ >= 0) close(fd_);
 }
 
 std::string UserRuntimeFolder() {

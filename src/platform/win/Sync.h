@@ -29,3 +29,19 @@ BOOL ReleaseMutex(HANDLE mutex);
 // nobody else may enter (mode 0700); otherwise the result is empty and one message on
 // standard error says why.
 std::string UserRuntimeFolder();
+
+// An exclusive lock on a folder among the processes of the machine, held for a short
+// step (deciding whether a name is new, rewriting a file). The kernel drops it when its
+// holder dies; a holder that never lets go (stopped in a debugger) costs a bounded wait,
+// after which the step goes on unguarded (Held() is false).
+class FolderLock {
+public:
+    explicit FolderLock(const std::string& folder);
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    bool Held() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
