@@ -6,14 +6,15 @@
 // damaged line is found and skipped while the rest loads:
 //
 //   Quillmere registry 1
-//   K HKEY_CLASSES_ROOT\.txt 1c291ca3
-//   V HKEY_CLASSES_ROOT\.txt Default 1 50006100670065000000 8a3b0c11
+//   K HKEY_CLASSES_ROOT\.txt e5d5faa0
+//   V HKEY_CLASSES_ROOT\.txt Default 1 500061006700650077007200690067006800740
+//     02e007400780074000000 6c0f4664                       (one line in the file)
 //
 // Fields are separated by one blank: the kind (K or V), the key's path from its root,
 // for a value its name, its type in decimal and its bytes in hexadecimal, and last the
 // CRC of everything before it, in hexadecimal. In names, '%', ' ', '\' and control
-// characters are written as %XX escapes of their UTF-8 bytes. A value line also makes
-// its key, so a lost key line loses nothing else.
+// characters are written as %XX escapes of their UTF-8 bytes. Root keys have no key
+// line; a value line also makes its key, so a lost key line loses nothing else.
 
 #include <sys/types.h>
 
