@@ -176,26 +176,20 @@ void FormatKey(const RegistryKey& key, const std::string& path, bool isRoot, std
     for (const RegistryKey* subkey : subkeys) FormatKey(*subkey, path + "\\" + EscapeName(subkey->name), false, out);
 }
 
-std::vector<std::string> SplitFields(const std::string& line) {
-    std::vector<std::string> fields(1);
-    for (char c : line) {
-        if (c == ' ')
-            fields.emplace_back();
-        else
-            fields.back() += c;
-    }
-    return fields;
-}
-
-// The root and the key names of a path written by FormatKey.
-bool ParsePath(const std::string& text, int* root, std::vector<std::u16string>* names) {
+std::vector<std::string> Split(const std::string& text, char separator) {
     std::vector<std::string> parts(1);
     for (char c : text) {
-        if (c == '\\')
+        if (c == separator)
             parts.emplace_back();
         else
             parts.back() += c;
     }
+    return parts;
+}
+
+// The root and the key names of a path written by FormatKey.
+bool ParsePath(const std::string& text, int* root, std::vector<std::u16string>* names) {
+    std::vector<std::string> parts = Split(text, '\\');
     auto known = std::find(std::begin(kRootNames), std::end(kRootNames), parts[0]);
     if (known == std::end(kRootNames)) return false;
     *root = static_cast<int>(known - std::begin(kRootNames));
@@ -219,7 +213,7 @@ bool ParseLine(const std::string& line, RegistryTree* tree) {
     size_t last = line.rfind(' ');
     if (last == std::string::npos || line.compare(last + 1, std::string::npos, Checksum(line.substr(0, last))) != 0)
         return false;
-    std::vector<std::string> fields = SplitFields(line.substr(0, last));
+    std::vector<std::string> fields = Split(line.substr(0, last), ' ');
     int root = 0;
     std::vector<std::u16string> names;
     if (fields[0] == "K" && fields.size() == 2) {
@@ -262,11 +256,27 @@ bool SameRegistryName(const std::u16string& a, const std::u16string& b) {
            std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) { return FoldAscii(x) == FoldAscii(y); });
 }
 
-RegistryKey* RegistryKey::FindSubkey(const std::u16string& wanted) {
-    for (RegistryKey& subkey : subkeys)
-        if (SameRegistryName(subkey.name, wanted)) return &subkey;
+namespace {
+
+// Keys and values are found by name the same way.
+template <class Named>
+Named* FindNamed(std::vector<Named>& items, const std::u16string& wanted) {
+    for (Named& item : items)
+        if (SameRegistryName(item.name, wanted)) return &item;
     return nullptr;
 }
+
+template <class Named>
+bool RemoveNamed(std::vector<Named>& items, const std::u16string& wanted) {
+    Named* item = FindNamed(items, wanted);
+    if (!item) return false;
+    items.erase(items.begin() + (item - items.data()));
+    return true;
+}
+
+}  // namespace
+
+RegistryKey* RegistryKey::FindSubkey(const std::u16string& wanted) { return FindNamed(subkeys, wanted); }
 
 RegistryKey& RegistryKey::SubkeyOrNew(const std::u16string& wanted, bool* created) {
     if (RegistryKey* existing = FindSubkey(wanted)) return *existing;
@@ -276,27 +286,11 @@ RegistryKey& RegistryKey::SubkeyOrNew(const std::u16string& wanted, bool* create
     return subkeys.back();
 }
 
-bool RegistryKey::RemoveSubkey(const std::u16string& wanted) {
-    auto it = std::find_if(subkeys.begin(), subkeys.end(),
-                           [&](const RegistryKey& subkey) { return SameRegistryName(subkey.name, wanted); });
-    if (it == subkeys.end()) return false;
-    subkeys.erase(it);
-    return true;
-}
+bool RegistryKey::RemoveSubkey(const std::u16string& wanted) { return RemoveNamed(subkeys, wanted); }
 
-RegistryValue* RegistryKey::FindValue(const std::u16string& wanted) {
-    for (RegistryValue& value : values)
-        if (SameRegistryName(value.name, wanted)) return &value;
-    return nullptr;
-}
+RegistryValue* RegistryKey::FindValue(const std::u16string& wanted) { return FindNamed(values, wanted); }
 
-bool RegistryKey::RemoveValue(const std::u16string& wanted) {
-    auto it = std::find_if(values.begin(), values.end(),
-                           [&](const RegistryValue& value) { return SameRegistryName(value.name, wanted); });
-    if (it == values.end()) return false;
-    values.erase(it);
-    return true;
-}
+bool RegistryKey::RemoveValue(const std::u16string& wanted) { return RemoveNamed(values, wanted); }
 
 bool RegistryKey::operator==(const RegistryKey& other) const {
     return name == other.name && subkeys == other.subkeys && values == other.values;

@@ -1,5 +1,6 @@
 #include "platform/registry/WinReg.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -88,6 +89,15 @@ LONG FindBase(RegistryTree& tree, const Target& target, RegistryKey** key) {
     return *key ? ERROR_SUCCESS : ERROR_KEY_DELETED;
 }
 
+// Edits the key of a handle in the freshest keys and keeps the result (RegistryStore::Change).
+LONG ChangeKey(const Target& target, const std::function<LONG(RegistryTree&, RegistryKey&)>& edit) {
+    return RegistryStore::Instance().Change([&](RegistryTree& tree) {
+        RegistryKey* key = nullptr;
+        LONG found = FindBase(tree, target, &key);
+        return found == ERROR_SUCCESS ? edit(tree, *key) : found;
+    });
+}
+
 HKEY NewHandle(const Target& target) {
     return static_cast<HKEY>(HandleTable::Instance().Add(std::make_unique<OpenKey>(target.root, target.path)));
 }
@@ -119,11 +129,9 @@ LSTATUS RegCreateKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD, LPWSTR, DWORD dwOpti
     LONG result = Aim(hKey, lpSubKey, &target);
     if (result != ERROR_SUCCESS) return result;
     bool created = false;
-    result = RegistryStore::Instance().Change([&](RegistryTree& tree) {
-        RegistryKey* key = nullptr;
-        LONG found = FindBase(tree, target, &key);
-        if (found != ERROR_SUCCESS) return found;
+    result = ChangeKey(target, [&](RegistryTree&, RegistryKey& base) {
         created = false;
+        RegistryKey* key = &base;
         for (size_t i = target.base.size(); i < target.path.size(); ++i)
             key = &key->SubkeyOrNew(target.path[i], &created);
         return LONG(ERROR_SUCCESS);
@@ -161,15 +169,12 @@ LSTATUS RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD, DWORD dwType, cons
     Target target;
     LONG result = Aim(hKey, nullptr, &target);
     if (result != ERROR_SUCCESS) return result;
-    return RegistryStore::Instance().Change([&](RegistryTree& tree) {
-        RegistryKey* key = nullptr;
-        LONG found = FindBase(tree, target, &key);
-        if (found != ERROR_SUCCESS) return found;
-        if (RegistryValue* existing = key->FindValue(value.name)) {
+    return ChangeKey(target, [&](RegistryTree&, RegistryKey& key) {
+        if (RegistryValue* existing = key.FindValue(value.name)) {
             existing->type = value.type;
             existing->data = value.data;
         } else {
-            key->values.push_back(value);
+            key.values.push_back(value);
         }
         return LONG(ERROR_SUCCESS);
     });
@@ -179,11 +184,8 @@ LSTATUS RegDeleteValueW(HKEY hKey, LPCWSTR lpValueName) {
     Target target;
     LONG result = Aim(hKey, nullptr, &target);
     if (result != ERROR_SUCCESS) return result;
-    return RegistryStore::Instance().Change([&](RegistryTree& tree) {
-        RegistryKey* key = nullptr;
-        LONG found = FindBase(tree, target, &key);
-        if (found != ERROR_SUCCESS) return found;
-        return key->RemoveValue(ValueName(lpValueName)) ? LONG(ERROR_SUCCESS) : LONG(ERROR_FILE_NOT_FOUND);
+    return ChangeKey(target, [&](RegistryTree&, RegistryKey& key) {
+        return key.RemoveValue(ValueName(lpValueName)) ? LONG(ERROR_SUCCESS) : LONG(ERROR_FILE_NOT_FOUND);
     });
 }
 
@@ -195,10 +197,7 @@ LSTATUS RegDeleteKeyW(HKEY hKey, LPCWSTR lpSubKey) {
     LONG result = Aim(hKey, lpSubKey, &target);
     if (result != ERROR_SUCCESS) return result;
     if (target.path.size() == target.base.size()) return ERROR_INVALID_PARAMETER;
-    return RegistryStore::Instance().Change([&](RegistryTree& tree) {
-        RegistryKey* key = nullptr;
-        LONG found = FindBase(tree, target, &key);
-        if (found != ERROR_SUCCESS) return found;
+    return ChangeKey(target, [&](RegistryTree& tree, RegistryKey&) {
         KeyPath parentPath(target.path.begin(), target.path.end() - 1);
         RegistryKey* parent = tree.Find(target.root, parentPath);
         return parent && parent->RemoveSubkey(target.path.back()) ? LONG(ERROR_SUCCESS) : LONG(ERROR_FILE_NOT_FOUND);
