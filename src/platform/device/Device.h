@@ -26,8 +26,9 @@ enum CEDEVICE_POWER_STATE {
 // Keeps the named device at least in the given state until the requirement is
 // released. The device must be named (POWER_NAME), e.g. "BKL1:" for the backlight; a
 // system state name limits the requirement to that state ("on" is the only one here).
-// Null with ERROR_INVALID_PARAMETER on bad arguments. While a requirement of D2 or
-// better holds the backlight, the host's screen saver is kept off.
+// Null with ERROR_INVALID_PARAMETER on bad arguments. The host's counterpart of the
+// backlight is its screen saver: while the program's window is open (SDL video
+// running), it is kept off as long as a requirement of D2 or better holds "BKL1:".
 HANDLE SetPowerRequirement(LPCVOID pvDevice, CEDEVICE_POWER_STATE DeviceState, ULONG DeviceFlags,
                            LPCVOID pvSystemState, ULONG StateFlags);
 // ERROR_SUCCESS, or ERROR_INVALID_HANDLE for a handle that is not a live requirement.
