@@ -6,10 +6,6 @@
 
 #include "platform/win/WinTypes.h"
 
-#ifndef ERROR_DISK_FULL
-#define ERROR_DISK_FULL 112L
-#endif
-
 // Writes bytes to a temporary file beside path, reads them back to check every byte,
 // flushes them to the disk, renames the file over path and flushes the folder. The
 // file keeps its permissions (a new one gets 0644). Returns ERROR_SUCCESS, or

@@ -35,16 +35,6 @@ typedef LONG LSTATUS;
 #define REG_CREATED_NEW_KEY 0x0001
 #define REG_OPENED_EXISTING_KEY 0x0002
 
-#ifndef ERROR_BAD_PATHNAME
-#define ERROR_BAD_PATHNAME 161L
-#endif
-#ifndef ERROR_KEY_DELETED
-#define ERROR_KEY_DELETED 1018L
-#endif
-#ifndef ERROR_DISK_FULL
-#define ERROR_DISK_FULL 112L
-#endif
-
 // Sub-key paths are names joined by "\" (one trailing "\" is allowed); null or empty
 // names the key itself. A handle whose key was deleted answers ERROR_KEY_DELETED.
 LSTATUS RegOpenKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD ulOptions, REGSAM samDesired, PHKEY phkResult);

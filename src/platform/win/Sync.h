@@ -9,10 +9,6 @@
 
 #include "platform/win/WinTypes.h"
 
-#ifndef ERROR_NOT_OWNER
-#define ERROR_NOT_OWNER 288L
-#endif
-
 // Returns a handle also when the name already exists (in this process or in another),
 // with the last error ERROR_ALREADY_EXISTS; then initialOwner is ignored. Otherwise the
 // last error is ERROR_SUCCESS. Null, with ERROR_ACCESS_DENIED, when the runtime folder
