@@ -210,6 +210,10 @@ void ScriptPlayer::Append(std::vector<ScriptStep> steps) {
     for (ScriptStep& s : steps) steps_.push_back(std::move(s));
 }
 
+bool ScriptPlayer::Finished() const {
+    return next_ >= steps_.size() && (!dueSet_ || PlatformClock::Now() >= due_);
+}
+
 void ScriptPlayer::Clear() {
     steps_.clear();
     next_ = 0;
@@ -240,7 +244,7 @@ bool ScriptPlayer::RunDue(bool idle) {
         dueSet_ = true;
     }
     bool ran = false;
-    while (!Finished() && !realIdleEnd_ && PlatformClock::Now() >= due_) {
+    while (next_ < steps_.size() && !realIdleEnd_ && PlatformClock::Now() >= due_) {
         const ScriptStep& step = steps_[next_];
         if (step.kind == ScriptStep::Kind::Wait) {
             due_ += static_cast<uint64_t>(step.a);

@@ -49,7 +49,8 @@ class ScriptPlayer {
 public:
     void Append(std::vector<ScriptStep> steps);
     void Clear();
-    bool Finished() const { return next_ >= steps_.size(); }
+    // Every step has run and the time of a closing wait has come.
+    bool Finished() const;
     // Runs the steps that are due. With idle false only input steps run.
     // Returns true when a step ran.
     bool RunDue(bool idle);

@@ -171,6 +171,7 @@ BOOL UpdateWindow(HWND hwnd) {
     WindowObject* w = wm::LocalOrError(hwnd);
     if (!w) return FALSE;
     if (w->hasUpdate && wm::IsVisibleDeep(w)) {
+        w->paintUntouched = true;
         SendMessageW(hwnd, WM_PAINT, 0, 0);
         w = wm::Local(hwnd);
         if (!w) return TRUE;

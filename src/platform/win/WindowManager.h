@@ -143,7 +143,4 @@ void NotifyDestroyed(HWND hwnd);
 HWND ProxyForRemote(uint32_t pid, uint64_t id, const std::u16string& className,
                     const std::u16string& caption);
 
-// Case-insensitive (ASCII) comparison of class names and captions.
-bool SameName(const std::u16string& a, const WCHAR* b);
-
 }  // namespace wm
