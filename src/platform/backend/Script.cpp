@@ -218,6 +218,7 @@ void ScriptPlayer::Clear() {
     steps_.clear();
     next_ = 0;
     dueSet_ = false;
+    started_ = false;
     realIdleEnd_ = 0;
 }
 
@@ -239,6 +240,8 @@ void ScriptPlayer::EndRealIdle() {
 }
 
 bool ScriptPlayer::RunDue(bool idle) {
+    if (idle) started_ = true;
+    if (!started_) return false;
     if (!dueSet_) {
         due_ = PlatformClock::Now();
         dueSet_ = true;

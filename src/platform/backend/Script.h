@@ -51,7 +51,8 @@ public:
     void Clear();
     // Every step has run and the time of a closing wait has come.
     bool Finished() const;
-    // Runs the steps that are due. With idle false only input steps run.
+    // Runs the steps that are due. With idle false only input steps run. Nothing runs
+    // before the program is idle for the first time: the script starts then.
     // Returns true when a step ran.
     bool RunDue(bool idle);
     // The clock time the next step waits for; it only matters when it is later than now.
@@ -68,6 +69,7 @@ private:
     size_t next_ = 0;
     uint64_t due_ = 0;
     bool dueSet_ = false;
+    bool started_ = false;
     uint64_t realIdleEnd_ = 0;  // real milliseconds, 0 when not idling
 };
 
