@@ -14,6 +14,7 @@
 #include <unordered_map>
 
 #include "platform/gdi/FontSystem.h"
+#include "platform/win/WideString.h"
 
 namespace gdi {
 

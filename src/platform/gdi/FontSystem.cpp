@@ -13,6 +13,8 @@
 
 #include "platform/gdi/FontEngine.h"
 #include "platform/gdi/GdiObjects.h"
+#include "platform/files/WinFiles.h"
+#include "platform/win/WideString.h"
 
 namespace gdi {
 
@@ -39,12 +41,7 @@ int FaceCount(const std::string& file) {
     return count;
 }
 
-std::string HostPath(LPCWSTR path) {
-    if (!path) return std::string();
-    const WCHAR* end = path;
-    while (*end) ++end;
-    return Utf16ToUtf8(std::u16string(path, end));
-}
+std::string HostPath(LPCWSTR path) { return path && *path ? DevicePathToHost(path) : std::string(); }
 
 struct FamilyStyle {
     std::u16string family;
@@ -115,57 +112,13 @@ bool EnsureFontConfig() {
 
 unsigned FontGeneration() { return g_generation; }
 
-std::string Utf16ToUtf8(const std::u16string& s) {
-    std::string out;
-    for (size_t i = 0; i < s.size(); ++i) {
-        char32_t c = s[i];
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] < 0xE000)
-            c = 0x10000 + ((c - 0xD800) << 10) + (s[++i] - 0xDC00);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
-std::u16string Utf8ToUtf16(const char* text) {
-    std::u16string out;
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
-    while (p && *p) {
-        char32_t c = *p++;
-        int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-        if (extra) c &= 0x3F >> extra;
-        for (int i = 0; i < extra && (*p & 0xC0) == 0x80; ++i) c = (c << 6) | (*p++ & 0x3F);
-        if (c >= 0x10000) {
-            c -= 0x10000;
-            out += static_cast<char16_t>(0xD800 + (c >> 10));
-            out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(c);
-        }
-    }
-    return out;
-}
-
 }  // namespace gdi
 
 using namespace gdi;
 
 int EnumFontFamiliesW(HDC hdc, LPCWSTR family, FONTENUMPROCW proc, LPARAM param) {
     if (!FindDC(hdc) || !proc) return 0;
-    std::string wanted = HostPath(family);
+    std::string wanted = family ? Utf16ToUtf8(family) : std::string();
     std::vector<FamilyStyle> fonts = ListFonts(wanted);
     if (wanted.empty()) {
         // One entry per family, in code-unit order.

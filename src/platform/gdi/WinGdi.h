@@ -498,8 +498,7 @@ int EnumFontFamiliesW(HDC hdc, LPCWSTR family, FONTENUMPROCW proc, LPARAM param)
 inline int EnumFontFamilies(HDC hdc, LPCWSTR family, FONTENUMPROCW proc, LPARAM param) {
     return EnumFontFamiliesW(hdc, family, proc, param);
 }
-// Host paths for now (device paths once the file layer maps them). Returns the number
-// of fonts added; 0 on failure.
+// Font files by device path. Returns the number of fonts added; 0 on failure.
 int AddFontResourceW(LPCWSTR path);
 BOOL RemoveFontResourceW(LPCWSTR path);
 inline int AddFontResource(LPCWSTR path) { return AddFontResourceW(path); }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/WinFiles.h"
 #include "platform/gdi/WinGdi.h"
 #include "platform/gdi/GdiTestSupport.h"
 #include "support/TempDir.h"
@@ -265,7 +266,7 @@ TEST(Fonts, EnumerationListsInstalledFamiliesAndFontsAddedForTheRun) {
     qmtest::TempDir dir;
     std::string path = dir.File("Extra.ttf");
     std::filesystem::copy_file(QM_TEST_DATA_DIR "/fonts/QuillTest.ttf", path);
-    std::u16string wide(path.begin(), path.end());
+    std::u16string wide = HostPathToDevice(path);
     EXPECT_EQ(AddFontResourceW(reinterpret_cast<LPCWSTR>(wide.c_str())), 1);
     names.clear();
     EnumFontFamiliesW(dc, nullptr, collect, reinterpret_cast<LPARAM>(&names));
