@@ -7,6 +7,7 @@
 
 #include "platform/backend/ScreenBuffer.h"
 #include "platform/gdi/FontEngine.h"
+#include "platform/win/WindowRegion.h"
 
 namespace gdi {
 
@@ -101,6 +102,7 @@ HDC AddDC(std::unique_ptr<DCObject> dc) {
     Reselect(reinterpret_cast<HGDIOBJ*>(&dc->brush), stock.objects[WHITE_BRUSH]);
     Reselect(reinterpret_cast<HGDIOBJ*>(&dc->font), stock.objects[SYSTEM_FONT]);
     if (dc->kind == DCKind::Memory) Reselect(reinterpret_cast<HGDIOBJ*>(&dc->bitmap), stock.defaultBitmap);
+    else dc->screenGeneration = ScreenBuffer::Instance().Generation();
     return static_cast<HDC>(Table().Add(std::move(dc)));
 }
 
@@ -134,6 +136,18 @@ bool SurfaceOf(DCObject* dc, Surface* out) {
     BitmapObject* b = FindBitmap(dc->bitmap);
     if (!b) return false;
     *out = b->surface;
+    return true;
+}
+
+// A window DC draws in client coordinates within the window's visible part of the screen.
+bool QueryWindowArea(DCObject* dc) {
+    std::vector<RECT> visible;
+    if (!QueryWindowDrawArea(dc->window, &dc->deviceOrigin, &visible)) return false;
+    dc->systemClip.Clear();
+    for (const RECT& r : visible) dc->systemClip.AddUnion(r);
+    dc->systemClip.Normalize();
+    dc->hasSystemClip = true;
+    dc->clipDirty = true;
     return true;
 }
 
@@ -203,8 +217,10 @@ bool GetTarget(HDC hdc, Target* t) {
     if (t->onScreen) {
         unsigned generation = ScreenBuffer::Instance().Generation();
         if (generation != dc->screenGeneration) {
+            // The screen turned: a window's place on it is asked anew.
             dc->screenGeneration = generation;
             dc->clipDirty = true;
+            if (dc->kind == DCKind::Window) QueryWindowArea(dc);
         }
     }
     if (dc->clipDirty) RebuildClip(dc, t->surface);
@@ -266,9 +282,10 @@ BOOL DeleteDC(HDC hdc) {
 }
 
 HDC GetDC(HWND hwnd) {
-    if (hwnd) return nullptr;
     auto dc = std::make_unique<DCObject>();
-    dc->kind = DCKind::Display;
+    dc->kind = hwnd ? DCKind::Window : DCKind::Display;
+    dc->window = hwnd;
+    if (hwnd && !QueryWindowArea(dc.get())) return nullptr;
     return AddDC(std::move(dc));
 }
 
