@@ -13,7 +13,7 @@
 #include "platform/win/Clock.h"
 #include "platform/win/Display.h"
 #include "platform/win/InputRouter.h"
-#include "platform/win/Utf8.h"
+#include "platform/win/WideString.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/WindowManager.h"
 

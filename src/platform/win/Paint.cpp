@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/backend/ScreenBuffer.h"
+#include "platform/gdi/WinGdi.h"
 #include "platform/win/WindowManager.h"
 #include "platform/win/WindowRegion.h"
-#include "platform/backend/ScreenBuffer.h"
 
 namespace {
 
@@ -192,9 +193,10 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT paint) {
     bool erase = w->hasUpdate && w->erasePending;
     paint->rcPaint = w->hasUpdate ? w->update : RECT{0, 0, 0, 0};
     wm::ForgetPaint(w);
-    // The drawing layer's GetDC(hwnd) clipped to rcPaint goes here; until it exists a
-    // paint has no device context.
-    paint->hdc = nullptr;
+    // The window's DC, drawing only where the window was invalid.
+    HRGN updateArea = CreateRectRgnIndirect(&paint->rcPaint);
+    paint->hdc = GetDCEx(hwnd, updateArea, DCX_INTERSECTRGN);
+    DeleteObject(updateArea);
     paint->fErase = FALSE;
     if (erase) {
         LRESULT erased = SendMessageW(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(paint->hdc), 0);
@@ -204,8 +206,22 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT paint) {
 }
 
 BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint) {
-    return wm::LocalOrError(hwnd) && paint ? TRUE : FALSE;
+    if (!wm::LocalOrError(hwnd) || !paint) return FALSE;
+    if (paint->hdc) ReleaseDC(hwnd, paint->hdc);
+    return TRUE;
 }
+
+namespace wm {
+BOOL EraseWithBrush(HWND hwnd, HDC hdc, HBRUSH brush) {
+    WindowObject* w = Local(hwnd);
+    if (!w || !hdc || !brush) return FALSE;
+    // A class brush may name a system colour (COLOR_x + 1).
+    auto value = reinterpret_cast<uintptr_t>(brush);
+    if (value <= COLOR_STATICTEXT + 1) brush = GetSysColorBrush(static_cast<int>(value) - 1);
+    RECT client = ClientRectOf(w);
+    return FillRect(hdc, &client, brush) ? TRUE : FALSE;
+}
+}  // namespace wm
 
 bool QueryWindowDrawArea(HWND hwnd, POINT* clientOrigin, std::vector<RECT>* visible) {
     WindowObject* w = wm::Local(hwnd);
