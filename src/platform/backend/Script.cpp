@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -234,7 +235,14 @@ bool ScriptPlayer::InRealIdle(uint64_t* realMsLeft) const {
     return true;
 }
 
+uint64_t ScriptPlayer::RealIdleClockTarget() const {
+    uint64_t now = std::min(RealNowMs(), realIdleEnd_);
+    return clockAtIdleStart_ + (now > realIdleStart_ ? now - realIdleStart_ : 0);
+}
+
 void ScriptPlayer::EndRealIdle() {
+    uint64_t target = clockAtIdleStart_ + (realIdleEnd_ - realIdleStart_);
+    if (PlatformClock::Now() < target) PlatformClock::Advance(target - PlatformClock::Now());
     realIdleEnd_ = 0;
     due_ = PlatformClock::Now();
 }
@@ -257,7 +265,9 @@ bool ScriptPlayer::RunDue(bool idle) {
         if (step.kind == ScriptStep::Kind::Idle) {
             if (!idle) break;
             ++next_;
-            realIdleEnd_ = RealNowMs() + static_cast<uint64_t>(step.a);
+            realIdleStart_ = RealNowMs();
+            realIdleEnd_ = realIdleStart_ + static_cast<uint64_t>(step.a);
+            clockAtIdleStart_ = PlatformClock::Now();
             return true;
         }
         if (!IsInput(step.kind) && !idle) break;

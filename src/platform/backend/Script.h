@@ -59,6 +59,8 @@ public:
     uint64_t NextDue() const { return due_; }
     // True while an "idle" step holds the run in real time; *realMsLeft is what is left.
     bool InRealIdle(uint64_t* realMsLeft) const;
+    // Where a virtual clock should be now, following the real time spent idling.
+    uint64_t RealIdleClockTarget() const;
     void EndRealIdle();
 
 private:
@@ -71,6 +73,8 @@ private:
     bool dueSet_ = false;
     bool started_ = false;
     uint64_t realIdleEnd_ = 0;  // real milliseconds, 0 when not idling
+    uint64_t realIdleStart_ = 0;
+    uint64_t clockAtIdleStart_ = 0;
 };
 
 // Actions of the idle steps, shared by the backends.
