@@ -12,6 +12,7 @@
 #include "platform/shell/Shell.h"
 #include "platform/win/RemoteWindows.h"
 #include "platform/win/WinUser.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -120,6 +121,8 @@ TEST(ShellChrome, OwnProcessWindows) {
 }
 
 TEST(ShellChrome, AWindowOfAnotherProcessIsNotOwn) {
+    qmtest::TempDir runtime;  // both processes meet in a folder of this test's own
+    setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);
     std::u16string caption = u"OtherProcessWindow";
     for (char c : std::to_string(getpid())) caption.push_back(static_cast<char16_t>(c));
     pid_t child = fork();

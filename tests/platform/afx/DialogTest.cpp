@@ -4,6 +4,7 @@
 
 #include "platform/afx/AfxWin.h"
 #include "platform/win/WindowTestSupport.h"
+#include "support/TempDir.h"
 
 using namespace qmtest;
 
@@ -247,6 +248,8 @@ private:
 }  // namespace
 
 TEST(WinApp, StartUpRunsInitThenExitOrTheLoopUntilQuit) {
+    TempDir runtime;  // the start-up answers other processes: keep it to this test
+    setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);
     setenv("QUILLMERE_BACKEND", "headless", 1);
     char program[] = "quillmere";
     char book[] = "书 1.txt";
