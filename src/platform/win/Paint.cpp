@@ -102,18 +102,31 @@ void ForgetPaint(WindowObject* w) {
     w->paintUntouched = false;
 }
 
-HWND FindWindowToPaint(HWND filter, bool removing) {
-    for (HWND h : AllWindowsTopDown()) {
-        WindowObject* w = Local(h);
-        if (!w || !w->hasUpdate || !IsVisibleDeep(w) || w->destroying) continue;
-        if (filter && h != filter && !IsDescendant(filter, h)) continue;
-        if (w->paintUntouched) {
-            // Its last WM_PAINT neither validated nor re-invalidated anything.
-            ForgetPaint(w);
-            continue;
+namespace {
+// Depth first over the tree without building lists: this runs whenever a loop looks at
+// an empty queue.
+HWND SearchPaint(HWND h, HWND filter, bool filterMatched, bool removing) {
+    WindowObject* w = Local(h);
+    if (!w || !w->IsVisibleSelf() || w->destroying) return nullptr;
+    bool matched = filterMatched || h == filter;
+    if (w->hasUpdate && matched) {
+        if (!w->paintUntouched) {
+            if (removing) w->paintUntouched = true;
+            return h;
         }
-        if (removing) w->paintUntouched = true;
-        return h;
+        // Its last WM_PAINT neither validated nor re-invalidated anything.
+        ForgetPaint(w);
+    }
+    for (HWND child : w->children) {
+        if (HWND found = SearchPaint(child, filter, matched, removing)) return found;
+    }
+    return nullptr;
+}
+}  // namespace
+
+HWND FindWindowToPaint(HWND filter, bool removing) {
+    for (HWND h : S().topLevel) {
+        if (HWND found = SearchPaint(h, filter, filter == nullptr, removing)) return found;
     }
     return nullptr;
 }
