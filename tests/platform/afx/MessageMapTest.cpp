@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/afx/AfxWin.h"
+#include "platform/backend/ScreenBuffer.h"
 #include "platform/win/Clock.h"
 #include "platform/win/WindowTestSupport.h"
 
@@ -161,4 +162,40 @@ TEST(RuntimeClasses, KindsAndNames) {
     // A class without a record of its own reports the nearest one.
     EXPECT_STREQ(d.GetRuntimeClass()->m_lpszClassName, "CLogWnd");
     EXPECT_TRUE(RUNTIME_CLASS(CDialog)->IsDerivedFrom(RUNTIME_CLASS(CCmdTarget)));
+}
+
+namespace {
+class CPaintingWnd : public CWnd {
+public:
+    HDC erasedWith = nullptr;
+    BOOL paintSawErase = TRUE;
+
+protected:
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC) {
+        erasedWith = pDC ? pDC->GetSafeHdc() : nullptr;
+        return TRUE;  // erased here
+    }
+    afx_msg void OnPaint() {
+        CPaintDC dc(this);
+        paintSawErase = dc.m_ps.fErase;
+        dc.FillSolidRect(&dc.m_ps.rcPaint, RGB(0, 128, 0));
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CPaintingWnd, CWnd)
+    ON_WM_ERASEBKGND()
+    ON_WM_PAINT()
+END_MESSAGE_MAP()
+}  // namespace
+
+TEST(MessageMaps, PaintHandlersDrawThroughThePaintDC) {
+    ScreenBuffer::Instance().Resize(240, 320);
+    CPaintingWnd w;
+    ASSERT_TRUE(w.CreateEx(0, nullptr, u"", WS_POPUP | WS_VISIBLE, 10, 10, 20, 20, nullptr, nullptr));
+    Pump();
+    EXPECT_NE(w.erasedWith, nullptr);
+    EXPECT_FALSE(w.paintSawErase);
+    EXPECT_EQ(ScreenBuffer::Instance().Row(15)[15] & 0xFFFFFF, 0x008000u);
+    EXPECT_EQ(ScreenBuffer::Instance().Row(35)[35] & 0xFFFFFF, static_cast<uint32_t>(ScreenBuffer::kBackground));
 }
