@@ -20,8 +20,10 @@
 
 namespace {
 
-// The pen reports a moving stroke about fifty times a second.
+// The pen reports a moving stroke about fifty times a second; a very long stroke is
+// reported more sparsely rather than with an unbounded number of steps.
 constexpr int kStrokeStepMs = 20;
+constexpr int kMaxStrokeMoves = 500;
 
 uint64_t RealNowMs() {
     using namespace std::chrono;
@@ -135,7 +137,7 @@ bool ParseLine(const std::string& raw, int line, std::vector<ScriptStep>* out, s
             return false;
         }
         out->push_back(Step(K::PenDown, line, x, y));
-        int moves = std::max(1, ms / kStrokeStepMs);
+        int moves = std::clamp(ms / kStrokeStepMs, 1, kMaxStrokeMoves);
         int spent = 0;
         for (int i = 1; i <= moves; ++i) {
             int at = static_cast<int>(static_cast<long long>(ms) * i / moves);

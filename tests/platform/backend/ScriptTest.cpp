@@ -71,6 +71,13 @@ TEST(ScriptParser, EveryCommandParses) {
     EXPECT_EQ(steps[33].a, 116);
 }
 
+TEST(ScriptParser, AVeryLongStrokeHasBoundedSteps) {
+    std::vector<ScriptStep> steps;
+    ASSERT_TRUE(ParseScript("drag 0 0 10 10 86400000\n", &steps, nullptr));
+    EXPECT_EQ(steps.size(), 2u + 2 * 500);
+    EXPECT_EQ(steps[1].a, 86400000 / 500);
+}
+
 TEST(ScriptParser, AMalformedLineNamesItsNumber) {
     struct Case {
         const char* text;
