@@ -1,5 +1,6 @@
 #include "controls/ScreenMetrics.h"
 
+#include "platform/gdi/WinGdi.h"
 #include "platform/shell/Shell.h"
 #include "platform/win/WinUser.h"
 
@@ -36,6 +37,23 @@ int GetStdHeight(unsigned kind) {
     if (kind == 0 || kind >= sizeof(kDesign) / sizeof(kDesign[0])) return 0;
     int h = ScaleY(kDesign[kind]);
     return kind == 7 && h > kMaxFontHeight ? kMaxFontHeight : h;
+}
+
+HFONT CreateSizedFont(HDC dc, int height) {
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    LOGFONTW font{};
+    GetTextFaceW(dc, LF_FACESIZE, font.lfFaceName);
+    // Negative: a character height, not a cell height.
+    font.lfHeight = -(height ? height : tm.tmHeight);
+    font.lfWeight = FW_NORMAL;
+    font.lfStrikeOut = tm.tmStruckOut;
+    font.lfCharSet = tm.tmCharSet;
+    font.lfPitchAndFamily = tm.tmPitchAndFamily;
+    font.lfOutPrecision = OUT_DEFAULT_PRECIS;
+    font.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+    font.lfQuality = DEFAULT_QUALITY;
+    return CreateFontIndirectW(&font);
 }
 
 void ShowTaskBar(bool show) {

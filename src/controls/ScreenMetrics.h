@@ -14,6 +14,10 @@ int ScaleY(int v);
 // font (at most 27), 8 reading toolbar and search bar; 0 for any other kind.
 int GetStdHeight(unsigned kind);
 
+// A new font like the one selected in dc, with the given pixel height (the DC font's
+// height when 0), normal weight, upright and not underlined; the caller deletes it.
+HFONT CreateSizedFont(HDC dc, int height);
+
 void ShowTaskBar(bool show);
 void ShowSipWindow(bool show);
 void ShowSipButton(bool show);

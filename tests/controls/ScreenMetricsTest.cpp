@@ -9,6 +9,7 @@
 
 #include "controls/ScreenMetrics.h"
 #include "platform/backend/ScreenBuffer.h"
+#include "platform/gdi/WinGdi.h"
 #include "platform/shell/Shell.h"
 #include "platform/win/RemoteWindows.h"
 #include "platform/win/WinUser.h"
@@ -59,6 +60,36 @@ TEST(ScreenMetrics, StandardHeights) {
     Screen(240, 320);
     EXPECT_EQ(GetStdHeight(7), 14);
     EXPECT_EQ(GetStdHeight(1000), 0);
+}
+
+TEST(ScreenMetrics, SizedFontsKeepTheFaceOfTheDCFont) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    LOGFONTW bold{};
+    bold.lfHeight = -12;
+    bold.lfWeight = 700;
+    bold.lfItalic = TRUE;
+    bold.lfCharSet = 134;  // GB2312
+    const char16_t face[] = u"WenQuanYi Micro Hei";
+    std::copy(std::begin(face), std::end(face), bold.lfFaceName);
+    HFONT original = CreateFontIndirectW(&bold);
+    HGDIOBJ old = SelectObject(dc, original);
+    TEXTMETRICW originalMetrics{};
+    GetTextMetricsW(dc, &originalMetrics);
+    for (int height : {27, 0}) {
+        HFONT sized = CreateSizedFont(dc, height);
+        ASSERT_NE(sized, nullptr);
+        LOGFONTW got{};
+        ASSERT_EQ(GetObject(sized, sizeof(got), &got), static_cast<int>(sizeof(got)));
+        EXPECT_EQ(got.lfHeight, height ? -height : -originalMetrics.tmHeight);
+        EXPECT_EQ(got.lfWeight, FW_NORMAL);
+        EXPECT_FALSE(got.lfItalic);
+        EXPECT_EQ(got.lfCharSet, originalMetrics.tmCharSet);
+        EXPECT_EQ(std::u16string(got.lfFaceName), std::u16string(face));
+        DeleteObject(sized);
+    }
+    SelectObject(dc, old);
+    DeleteObject(original);
+    DeleteDC(dc);
 }
 
 TEST(ShellChrome, OnlyTheHandheldTaskBarIsTouchedWhenBothKindsExist) {
