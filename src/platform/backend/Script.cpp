@@ -25,11 +25,6 @@ namespace {
 constexpr int kStrokeStepMs = 20;
 constexpr int kMaxStrokeMoves = 500;
 
-uint64_t RealNowMs() {
-    using namespace std::chrono;
-    return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
-
 const std::map<std::string, int>& KeyNames() {
     static const std::map<std::string, int> names = {
         {"LEFT", VK_LEFT},     {"RIGHT", VK_RIGHT},     {"UP", VK_UP},         {"DOWN", VK_DOWN},
@@ -232,13 +227,13 @@ bool ScriptPlayer::IsInput(ScriptStep::Kind kind) const {
 
 bool ScriptPlayer::InRealIdle(uint64_t* realMsLeft) const {
     if (!realIdleEnd_) return false;
-    uint64_t now = RealNowMs();
+    uint64_t now = PlatformClock::RealNow();
     *realMsLeft = realIdleEnd_ > now ? realIdleEnd_ - now : 0;
     return true;
 }
 
 uint64_t ScriptPlayer::RealIdleClockTarget() const {
-    uint64_t now = std::min(RealNowMs(), realIdleEnd_);
+    uint64_t now = std::min(PlatformClock::RealNow(), realIdleEnd_);
     return clockAtIdleStart_ + (now > realIdleStart_ ? now - realIdleStart_ : 0);
 }
 
@@ -267,7 +262,7 @@ bool ScriptPlayer::RunDue(bool idle) {
         if (step.kind == ScriptStep::Kind::Idle) {
             if (!idle) break;
             ++next_;
-            realIdleStart_ = RealNowMs();
+            realIdleStart_ = PlatformClock::RealNow();
             realIdleEnd_ = realIdleStart_ + static_cast<uint64_t>(step.a);
             clockAtIdleStart_ = PlatformClock::Now();
             return true;

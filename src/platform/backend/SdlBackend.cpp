@@ -19,11 +19,6 @@ constexpr uint64_t kPumpEveryMs = 4;
 // Longest single wait, so that other processes' requests are answered promptly.
 constexpr DWORD kWaitSliceMs = 10;
 
-uint64_t RealNowMs() {
-    using namespace std::chrono;
-    return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
-
 void PresentBeforeSleep() { SdlBackend::Instance().Present(); }
 
 // Characters that also come as keys (digits and the blank) are taken from the keys
@@ -192,7 +187,7 @@ void SdlBackend::Handle(const SDL_Event& e) {
 }
 
 void SdlBackend::PumpEvents() {
-    lastPump_ = RealNowMs();
+    lastPump_ = PlatformClock::RealNow();
     SDL_Event e;
     while (SDL_PollEvent(&e)) Handle(e);
 }
@@ -202,7 +197,7 @@ void SdlBackend::Poll() {
         hadScript_ = true;
         player_.RunDue(false);
     }
-    if (!window_ || RealNowMs() - lastPump_ < kPumpEveryMs) return;
+    if (!window_ || PlatformClock::RealNow() - lastPump_ < kPumpEveryMs) return;
     PumpEvents();
     Present();
 }

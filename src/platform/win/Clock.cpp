@@ -19,14 +19,14 @@ ClockState& State() {
     return state;
 }
 
-uint64_t RealNow() {
-    using namespace std::chrono;
-    return static_cast<uint64_t>(
-        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
 }  // namespace
 
 namespace PlatformClock {
+uint64_t RealNow() {
+    using namespace std::chrono;
+    return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
 uint64_t Now() { return State().isVirtual ? State().virtualNow : RealNow(); }
 
 void UseVirtualTime(bool isVirtual) {

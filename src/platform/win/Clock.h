@@ -12,6 +12,8 @@ void Sleep(DWORD milliseconds);
 namespace PlatformClock {
 // Milliseconds since an arbitrary start, never wrapping; GetTickCount is its low 32 bits.
 uint64_t Now();
+// Real milliseconds since an arbitrary start, whatever clock the program runs on.
+uint64_t RealNow();
 void UseVirtualTime(bool isVirtual);
 bool IsVirtual();
 // Moves the virtual clock forward (no effect in real time).
