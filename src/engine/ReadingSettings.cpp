@@ -1,0 +1,403 @@
+#include "engine/ReadingSettings.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+const WCHAR* const kEffectNames[kTransitionTypeCount] = {
+    u"没 有 特 效", u"向 左 滚 动", u"向 右 滚 动", u"向 上 滚 动", u"向 下 滚 动",
+    u"向 上 滑 入", u"向 下 滑 出", u"卷 页 进 入", u"卷 页 离 开", u"放 大 淡 入",
+    u"缩 小 淡 出", u"旋 转 翻 页", u"纸 张 后 翻", u"纸 张 前 翻",
+};
+
+constexpr int kDefaultSpeed = 10;
+constexpr int kCurlFrames = 10;  // the page curls (7, 8) always take 10 frames
+constexpr int kLargeScreenFrames = 16;
+constexpr int kSmallScreenFrames = 20;
+
+int DefaultFrames(int type, bool largeScreen) {
+    if (type == 7 || type == 8) return kCurlFrames;
+    return largeScreen ? kLargeScreenFrames : kSmallScreenFrames;
+}
+
+struct ColourScheme {
+    StyleColour text;
+    StyleColour background;
+};
+const ColourScheme kColourSchemes[] = {
+    {{166, 166, 166, 0}, {68, 68, 68, 0}},    {{64, 64, 64, 0}, {192, 192, 192, 0}},
+    {{64, 64, 64, 0}, {207, 232, 204, 0}},    {{64, 64, 64, 0}, {255, 255, 255, 0}},
+    {{64, 64, 64, 0}, {254, 234, 233, 0}},    {{64, 64, 64, 0}, {230, 251, 250, 0}},
+    {{64, 64, 64, 0}, {226, 242, 255, 0}},    {{64, 64, 64, 0}, {224, 230, 253, 0}},
+    {{64, 64, 64, 0}, {241, 226, 220, 0}},    {{64, 64, 64, 0}, {254, 235, 233, 0}},
+    {{64, 64, 64, 0}, {239, 234, 234, 0}},
+};
+constexpr int kColourSchemeCount = sizeof(kColourSchemes) / sizeof(kColourSchemes[0]);
+
+const int kTextToolbarDefaults[] = {121, 122, 115, 117, 116};
+const int kPictureToolbarDefaults[] = {121, 122, 141, 142, 116};
+
+// The toolbar editor can offer these; the rest are fixed or never on a toolbar.
+constexpr int kFirstUnusedCandidate = 114;
+constexpr int kLastUnusedCandidate = 127;
+
+// Zone 1..3 of a span cut in thirds; 0 on or before its start and beyond its end.
+int TapZoneOf(int value, int start, int end) {
+    if (value <= start) return 0;
+    int third = (end - start) / 3;
+    if (value <= start + third) return 1;
+    if (value <= start + 2 * third) return 2;
+    if (value <= end) return 3;
+    return 0;
+}
+
+int Mirrored(int zone) { return zone == 1 ? 3 : zone == 3 ? 1 : zone; }
+
+LONG RoundHalfAway(double value) { return static_cast<LONG>(std::round(value)); }
+
+}  // namespace
+
+const AnimationInfo kAnimationInfo[kAnimationCount] = {
+    {u"FullScreen", 0},  {u"NonFullScreen", 0}, {u"TxtPrevPage", 6}, {u"TxtNextPage", 5},
+    {u"PicPrevPage", 6}, {u"PicNextPage", 5},   {u"WinEnter", 5},    {u"WinLeave", 6},
+    {u"FileChanged", 11}, {u"SlidePlay", 1},
+};
+
+const KeyMapKey kKeyMapKeys[kKeyMapSize] = {
+    {0x26, u"Key_Up", 131, 131},       {0x28, u"Key_Down", 130, 130},
+    {0x25, u"Key_Left", 121, 121},     {0x27, u"Key_Right", 133, 142},
+    {0x70, u"Key_LeftSoft", 121, 121}, {0x71, u"Key_RightSoft", 133, 142},
+    {0x0D, u"Key_Enter", 134, 134},    {0x08, u"Key_Back", 0, 0},
+    {0x30, u"Key_0", 0, 0},            {0x31, u"Key_1", 121, 121},
+    {0x32, u"Key_2", 123, 123},        {0x33, u"Key_3", 126, 143},
+    {0x34, u"Key_4", 0, 0},            {0x35, u"Key_5", 0, 0},
+    {0x36, u"Key_6", 0, 0},            {0x37, u"Key_7", 0, 0},
+    {0x38, u"Key_8", 0, 0},            {0x39, u"Key_9", 0, 0},
+    {0x20, u"Key_Space", 0, 0},        {0x75, u"Key_VolUp", 131, 131},  // volume keys arrive as F6, F7
+    {0x76, u"Key_VolDown", 130, 130},
+};
+
+const WCHAR* GetEffectName(int type) {
+    return type >= 0 && type < kTransitionTypeCount ? kEffectNames[type] : u"";
+}
+
+// ---- FXRecord, AnimationSettings ---------------------------------------------------
+
+FXRecord::FXRecord(int type, bool largeScreen) { SetDefaults(type, largeScreen); }
+
+void FXRecord::SetDefaults(int newType, bool largeScreen) {
+    if (newType >= kTransitionTypeCount) return;
+    type = newType;
+    speed = kDefaultSpeed;
+    frames = DefaultFrames(newType, largeScreen);
+}
+
+void FXRecord::Set(int newType, int newSpeed, int newFrames) {
+    type = newType;
+    speed = newSpeed;
+    frames = newFrames;
+    sleep = 5;
+}
+
+BOOL FXRecord::SetIfKnown(int newType, int newSpeed, int newFrames) {
+    if (newType >= kTransitionTypeCount) return FALSE;
+    Set(newType, newSpeed, newFrames);
+    return TRUE;
+}
+
+AnimationSettings::AnimationSettings() { SetDefaults(false); }
+
+void AnimationSettings::SetDefaults(bool largeScreen) {
+    for (int i = 0; i < kAnimationCount; ++i) {
+        records[i].type = kAnimationInfo[i].defaultType;
+        records[i].speed = kDefaultSpeed;
+        records[i].frames = largeScreen ? kLargeScreenFrames : kSmallScreenFrames;
+    }
+}
+
+FXRecord* AnimationSettings::GetByCommand(int command) {
+    int index = command - kFirstAnimationCommand;
+    return index >= 0 && index < kAnimationCount ? &records[index] : nullptr;
+}
+
+// ---- AutoScrollMode ----------------------------------------------------------------
+
+void AutoScrollMode::SetPixel(int newInterval, int newSpeed) { *this = {kScrollPixel, newInterval, newSpeed}; }
+void AutoScrollMode::SetLine(int newInterval) { *this = {kScrollLine, newInterval, 0}; }
+void AutoScrollMode::SetPage(int newInterval) { *this = {kScrollPage, newInterval, 0}; }
+void AutoScrollMode::SetEndless(int newInterval, int newSpeed) { *this = {kScrollEndless, newInterval, newSpeed}; }
+void AutoScrollMode::SetFling() { *this = {kScrollFling, 0, 0}; }
+void AutoScrollMode::Clear() { *this = {kScrollOff, 0, 0}; }
+
+// ---- Styles ------------------------------------------------------------------------
+
+bool operator==(const StyleColour& a, const StyleColour& b) {
+    return a.red == b.red && a.green == b.green && a.blue == b.blue && a.extra == b.extra;
+}
+
+void FontStyle::SetDefaults() { *this = FontStyle(); }
+
+void FontStyle::SetSize(int n) { size = n < kMinSize ? kMinSize : n > kMaxSize ? kMaxSize : n; }
+
+StyleColour FontStyle::GetContrastColour() const {
+    StyleColour c = colour;
+    if (c.red > 215 && c.green > 215 && c.blue > 215) {
+        c.red -= 40, c.green -= 40, c.blue -= 40;
+    } else if (c.red < 40 && c.green < 40 && c.blue < 40) {
+        c.red += 40, c.green += 40, c.blue += 40;
+    }
+    return c;
+}
+
+bool FontStyle::SameFont(const FontStyle& o) const {
+    return size == o.size && face == o.face && italic == o.italic && quality == o.quality && bold == o.bold &&
+           underline == o.underline;
+}
+
+bool FontStyle::DiffersForLayout(const FontStyle& o) const {
+    return size != o.size || gap != o.gap || face != o.face || bold != o.bold;
+}
+
+int FontStyle::GetFontCode() const { return ((gap & 0xFF) << 8) | (size & 0xFF) | (bold ? 0x10000 : 0); }
+
+void FontStyle::SetFontCode(int code) {
+    size = code & 0xFF;
+    gap = (code >> 8) & 0xFF;
+    bold = (code & 0x10000) != 0;
+}
+
+void BackgroundStyle::SetDefaults() { *this = BackgroundStyle(); }
+
+void BackgroundStyle::SetPictureDefaults() {
+    SetDefaults();
+    colour = {64, 64, 64, 0};
+}
+
+void BackgroundStyle::SetColour(BYTE red, BYTE green, BYTE blue, BYTE extra) {
+    colour = {red, green, blue, extra};
+    useImage = false;
+}
+
+void BackgroundStyle::SetImage(const std::u16string& path) {
+    image = path;
+    useImage = true;
+}
+
+void SetColourScheme(LayoutStyle& style, int index) {
+    if (index < 1 || index > kColourSchemeCount) return;
+    const ColourScheme& scheme = kColourSchemes[index - 1];
+    style.font.colour = scheme.text;
+    style.background.colour = scheme.background;
+    style.background.useImage = false;
+}
+
+// ---- Key maps and toolbars ---------------------------------------------------------
+
+void KeyMap::SetTextDefaults() {
+    for (int i = 0; i < kKeyMapSize; ++i) functions[i] = kKeyMapKeys[i].textDefault;
+}
+
+void KeyMap::SetPictureDefaults() {
+    for (int i = 0; i < kKeyMapSize; ++i) functions[i] = kKeyMapKeys[i].pictureDefault;
+}
+
+int KeyMap::IndexOfKey(int virtualKey) {
+    for (int i = 0; i < kKeyMapSize; ++i) {
+        if (kKeyMapKeys[i].virtualKey == virtualKey) return i;
+    }
+    return -1;
+}
+
+bool operator==(const KeyMap& a, const KeyMap& b) {
+    for (int i = 0; i < kKeyMapSize; ++i) {
+        if (a.functions[i] != b.functions[i]) return false;
+    }
+    return true;
+}
+
+ToolbarList CreateDefaultTextToolbar() {
+    return ToolbarList(std::begin(kTextToolbarDefaults), std::end(kTextToolbarDefaults));
+}
+
+void SetDefaultPictureToolbar(ToolbarList& list) {
+    list.assign(std::begin(kPictureToolbarDefaults), std::end(kPictureToolbarDefaults));
+}
+
+int ToolbarIndexOf(const ToolbarList& list, int function) {
+    for (int i = static_cast<int>(list.size()) - 1; i >= 0; --i) {
+        if (list[i] == function) return i;
+    }
+    return -1;
+}
+
+int GetToolbarItem(const ToolbarList& list, int index) {
+    return index >= 0 && index < static_cast<int>(list.size()) ? list[index] : 0;
+}
+
+ToolbarList GetUnusedFunctions(const ToolbarList& list) {
+    ToolbarList unused;
+    for (int f = kFirstUnusedCandidate; f <= kLastUnusedCandidate; ++f) {
+        if (ToolbarIndexOf(list, f) < 0) unused.push_back(f);
+    }
+    return unused;
+}
+
+// ---- ViewLayout, StatusInfo --------------------------------------------------------
+
+int RectWidth(const RECT& r) { return r.right - r.left; }
+int RectHeight(const RECT& r) { return r.bottom - r.top; }
+
+void ViewLayout::SetViewRect(int x, int y, int width, int height) { view = {x, y, x + width, y + height}; }
+void ViewLayout::SetViewRect(const RECT& r) { view = r; }
+
+void ViewLayout::SetTextAngle(int angle) {
+    verticalText = angle != 0;
+    textAngle = angle;
+}
+
+void ViewLayout::ClearTextAngle() {
+    verticalText = false;
+    textAngle = 0;
+}
+
+bool ViewLayout::DiffersFrom(const ViewLayout& o) const {
+    return verticalText != o.verticalText || textAngle != o.textAngle || PageVGap1 != o.PageVGap1 ||
+           PageVGap2 != o.PageVGap2 || PageHGap1 != o.PageHGap1 || PageHGap2 != o.PageHGap2;
+}
+
+int ViewLayout::TapZoneColumn(int x) const { return TapZoneOf(x, view.left, view.right); }
+int ViewLayout::TapZoneRow(int y) const { return TapZoneOf(y, view.top, view.bottom); }
+
+void ViewLayout::HitTestTapZone(int x, int y, int* h, int* v) const {
+    if (verticalText) {
+        *h = TapZoneRow(y);
+        *v = Mirrored(TapZoneColumn(x));
+    } else {
+        *h = TapZoneColumn(x);
+        *v = TapZoneRow(y);
+    }
+}
+
+bool ViewLayout::IsInTapArea(int x, int y) const {
+    int h, v;
+    HitTestTapZone(x, y, &h, &v);
+    return h != 0 && v != 0;
+}
+
+int ViewLayout::GetDragDirection(int x1, int y1, int x2, int y2) const {
+    int h1, v1, h2, v2;
+    HitTestTapZone(x1, y1, &h1, &v1);
+    HitTestTapZone(x2, y2, &h2, &v2);
+    if (!h1 || !v1 || !h2 || !v2) return 0;
+    if (h1 == h2 && v1 != v2) return v2 > v1 ? 3 : 4;
+    if (v1 == v2 && h1 != h2) return h2 > h1 ? 1 : 2;
+    return 0;
+}
+
+double StatusInfo::GetPercent() const { return std::trunc(progress * 1000 + 0.01) * 0.1; }
+
+bool StatusInfo::HasChanged(const StatusInfo& o) const {
+    return GetPercent() != o.GetPercent() || minute != o.minute || hour != o.hour || battery != o.battery;
+}
+
+void FormatStatusLine(const StatusInfo& info, std::u16string& out) {
+    char text[64];
+    int n = std::snprintf(text, sizeof text, " %.1f%% %02d:%02d [%ld%%] ", info.GetPercent(), info.hour,
+                          info.minute, static_cast<long>(info.battery));
+    out.assign(text, text + (n > 0 ? n : 0));  // the text is ASCII
+}
+
+// ---- ReadingSettings ---------------------------------------------------------------
+
+ReadingSettings::ReadingSettings() : textToolbar(CreateDefaultTextToolbar()), pictureToolbar(textToolbar) {
+    SetDefaultPictureToolbar(pictureToolbar);
+    pictureKeyMap.SetPictureDefaults();
+    pictureStyle.background.SetPictureDefaults();
+}
+
+void ReadingSettings::ApplyFrom(const ReadingSettings& src) {
+    textStyle.font = src.textStyle.font;
+    textStyle.background = src.textStyle.background;
+
+    bool screenModeChanged = ScreenMode != src.ScreenMode;
+    ScreenMode = src.ScreenMode;
+    orientation = src.orientation;
+    BackLight = src.BackLight;
+    CanSuspend = src.CanSuspend;
+    ShowLastRead = src.ShowLastRead;
+    StartupIsFullScreen = src.StartupIsFullScreen;
+    AutoSaveSeconds = src.AutoSaveSeconds;
+    ShowFullScreenInfo = src.ShowFullScreenInfo;
+    ShowM8Caption = src.ShowM8Caption;
+    EnableMP = src.EnableMP;
+    PressMExit = src.PressMExit;
+    PressVolFlip = src.PressVolFlip;
+    QuickSettingIndex = src.QuickSettingIndex;
+
+    autoScroll = src.autoScroll;
+    runningScroll = src.runningScroll;
+    scrollCounter = src.scrollCounter;
+    autoPlayPaused = src.autoPlayPaused;
+    SearchFromBegin = src.SearchFromBegin;
+    SaveLastLine = src.SaveLastLine;
+    AutoNextFile = src.AutoNextFile;
+
+    statusInfo.FontSize = src.statusInfo.FontSize;
+    viewLayout.PageVGap1 = src.viewLayout.PageVGap1;
+    viewLayout.PageVGap2 = src.viewLayout.PageVGap2;
+    viewLayout.PageHGap1 = src.viewLayout.PageHGap1;
+    viewLayout.PageHGap2 = src.viewLayout.PageHGap2;
+
+    if (screenModeChanged) {
+        if (ScreenMode == kScreenModeUpright) viewLayout.ClearTextAngle();
+        if (ScreenMode == kScreenModeVertical) viewLayout.SetTextAngle(270);
+    }
+}
+
+void GetTextAreaRect(const ReadingSettings& settings, RECT* out, bool ignoreInfo) {
+    const ViewLayout& layout = settings.viewLayout;
+    out->left = layout.view.left + layout.PageHGap1;
+    out->top = layout.view.top + layout.PageVGap1;
+    out->right = layout.view.right - layout.PageHGap2;
+    out->bottom = layout.view.bottom - layout.PageVGap2;
+    if (layout.fullScreen && settings.ShowFullScreenInfo && !ignoreInfo) {
+        int info = settings.statusInfo.GetInfoHeight();
+        if (layout.verticalText) {
+            out->left += info;
+        } else {
+            out->bottom -= info;
+        }
+    }
+}
+
+void GetPageMetrics(const ReadingSettings& settings, int* lineLength, int* lineCount) {
+    RECT area;
+    GetTextAreaRect(settings, &area, false);
+    const FontStyle& font = settings.textStyle.font;
+    int cell = font.GetCellWidth();
+    int pitch = font.GetLinePitch();
+    int along = settings.viewLayout.verticalText ? RectHeight(area) : RectWidth(area);
+    int across = settings.viewLayout.verticalText ? RectWidth(area) : RectHeight(area);
+    // The record never holds a size that makes these zero once read through the store;
+    // a record built by hand still must not divide by zero.
+    *lineLength = cell > 0 ? cell * (along / cell) : 0;
+    *lineCount = pitch > 0 ? (font.gap + across) / pitch : 0;
+}
+
+// ---- DRect -------------------------------------------------------------------------
+
+bool DRectContains(const DRect& o, const DRect& i, bool strict) {
+    auto between = [strict](double v, double lo, double hi) { return strict ? lo < v && v < hi : lo <= v && v <= hi; };
+    return between(i.left, o.left, o.right) && between(i.right, o.left, o.right) && between(i.top, o.top, o.bottom) &&
+           between(i.bottom, o.top, o.bottom);
+}
+
+void RoundDRect(DRect& d, RECT* r) {
+    r->left = RoundHalfAway(d.left);
+    r->top = RoundHalfAway(d.top);
+    d.right = r->left + (d.right - d.left);
+    d.bottom = r->top + (d.bottom - d.top);
+    r->right = RoundHalfAway(d.right);
+    r->bottom = RoundHalfAway(d.bottom);
+}

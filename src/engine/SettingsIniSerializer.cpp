@@ -1,0 +1,375 @@
+#include "engine/SettingsIniSerializer.h"
+
+#include "books/IniFile.h"
+#include "books/Paths.h"
+#include "engine/IniValues.h"
+
+namespace {
+
+const WCHAR kSettingsFile[] = u"\\PagewrightSet.ini";
+const WCHAR kHistoryFile[] = u"\\PagewrightHis.ini";
+
+const WCHAR kGlobSetting[] = u"GlobSetting";
+const WCHAR kMMSetting[] = u"MMSetting";
+const WCHAR kWorkArea[] = u"WorkArea";
+const WCHAR kInfoArea[] = u"InfoArea";
+const WCHAR kSysLayout[] = u"SysLayout";
+const WCHAR kTxtSetting[] = u"TxtSetting";
+const WCHAR kTxtTypeset[] = u"TxtTypeset";
+const WCHAR kTextToolbar[] = u"TextToolbar";
+const WCHAR kTextKeyboard[] = u"TextKeyboard";
+const WCHAR kPicSlideSetting[] = u"PicSlideSetting";
+const WCHAR kPicNormalSetting[] = u"PicNormalSetting";
+const WCHAR kPicToolbar[] = u"PicToolbar";
+const WCHAR kPicKeyboard[] = u"PicKeyboard";
+
+// Longest texts that still fit where they go: a path buffer and a font face name.
+constexpr size_t kMaxPathChars = MAX_PATH - 1;
+constexpr size_t kMaxFaceChars = 31;
+
+// The toolbar editor keeps at most 7 functions.
+constexpr int kMaxToolbarItems = 7;
+
+// ---- Tables of keys ---------------------------------------------------------------
+// A key names its field through a small accessor, so that one table drives both
+// reading and writing.
+
+template <class Record>
+struct IntKey {
+    const WCHAR* section;
+    const WCHAR* key;
+    int& (*field)(Record&);
+    IntRange range;
+};
+
+template <class Record>
+struct BoolKey {
+    const WCHAR* section;
+    const WCHAR* key;
+    bool& (*field)(Record&);
+};
+
+#define SETTINGS_INT(expr) [](ReadingSettings& s) -> int& { return s.expr; }
+#define SETTINGS_BOOL(expr) [](ReadingSettings& s) -> bool& { return s.expr; }
+#define STYLE_INT(expr) [](LayoutStyle& s) -> int& { return s.expr; }
+#define STYLE_BOOL(expr) [](LayoutStyle& s) -> bool& { return s.expr; }
+
+// The widest interval the auto-scroll page offers (page mode); the mode narrows it.
+constexpr IntRange kScrollWaitRange{1, 600, kClampToRange};
+constexpr IntRange kScrollSpeedRange{0, 5, kClampToRange};
+
+const IntKey<ReadingSettings> kGlobalInts[] = {
+    {kGlobSetting, u"ScreenMode", SETTINGS_INT(ScreenMode), {1, 3, kOneOfRange}},
+    {kGlobSetting, u"BackLight", SETTINGS_INT(BackLight), {1, 255, kClampToRange}},
+    {kGlobSetting, u"AutoSaveSeconds", SETTINGS_INT(AutoSaveSeconds), {0, 9, kClampToRange}},
+    {kGlobSetting, u"QuickSettingIndex", SETTINGS_INT(QuickSettingIndex), {1, 5, kClampToRange}},
+    {kWorkArea, u"PageVGap1", SETTINGS_INT(viewLayout.PageVGap1), {1, 80, kClampToRange}},
+    {kWorkArea, u"PageVGap2", SETTINGS_INT(viewLayout.PageVGap2), {1, 80, kClampToRange}},
+    {kWorkArea, u"PageHGap1", SETTINGS_INT(viewLayout.PageHGap1), {1, 80, kClampToRange}},
+    {kWorkArea, u"PageHGap2", SETTINGS_INT(viewLayout.PageHGap2), {1, 80, kClampToRange}},
+    {kInfoArea, u"FontSize", SETTINGS_INT(statusInfo.FontSize), {8, 40, kClampToRange}},
+};
+
+const BoolKey<ReadingSettings> kGlobalBools[] = {
+    {kGlobSetting, u"CanSuspend", SETTINGS_BOOL(CanSuspend)},
+    {kGlobSetting, u"ShowLastRead", SETTINGS_BOOL(ShowLastRead)},
+    {kGlobSetting, u"StartupIsFullScreen", SETTINGS_BOOL(StartupIsFullScreen)},
+    {kGlobSetting, u"ShowFullScreenInfo", SETTINGS_BOOL(ShowFullScreenInfo)},
+    {kGlobSetting, u"ShowM8Caption", SETTINGS_BOOL(ShowM8Caption)},
+    {kGlobSetting, u"EnableMP", SETTINGS_BOOL(EnableMP)},
+    {kGlobSetting, u"PressMExit", SETTINGS_BOOL(PressMExit)},
+    {kGlobSetting, u"PressVolFlip", SETTINGS_BOOL(PressVolFlip)},
+    {kMMSetting, u"UseSound", SETTINGS_BOOL(animation.UseSound)},
+};
+
+const IntKey<ReadingSettings> kTextInts[] = {
+    {kTxtSetting, u"ScrollMode", SETTINGS_INT(autoScroll.mode), {kScrollPixel, kScrollEndless, kOneOfRange}},
+    {kTxtSetting, u"ScrollWaitTime", SETTINGS_INT(autoScroll.interval), kScrollWaitRange},
+    {kTxtSetting, u"ScrollSpeed", SETTINGS_INT(autoScroll.speed), kScrollSpeedRange},
+    {kTxtSetting, u"SaveLastLine", SETTINGS_INT(SaveLastLine), {0, 1, kClampToRange}},
+};
+
+const BoolKey<ReadingSettings> kTextBools[] = {
+    {kTxtSetting, u"SearchFromBegin", SETTINGS_BOOL(SearchFromBegin)},
+    {kTxtSetting, u"AutoNextFile", SETTINGS_BOOL(AutoNextFile)},
+    {kTxtSetting, u"GTL2RIsNavigation", SETTINGS_BOOL(GTL2RIsNavigation)},
+    {kTxtSetting, u"GTT2BIsAniScroll", SETTINGS_BOOL(GTT2BIsAniScroll)},
+    {kTxtTypeset, u"FirstLineIndent", SETTINGS_BOOL(FirstLineIndent)},
+    {kTxtTypeset, u"SkipBlankLine", SETTINGS_BOOL(SkipBlankLine)},
+    {kTxtTypeset, u"IsWordBreak", SETTINGS_BOOL(IsWordBreak)},
+    {kTxtTypeset, u"IsSmartEnter", SETTINGS_BOOL(IsSmartEnter)},
+};
+
+const IntKey<ReadingSettings> kPictureInts[] = {
+    {kPicSlideSetting, u"WaitTime", SETTINGS_INT(WaitTime), {1, 30, kClampToRange}},
+    {kPicNormalSetting, u"AlignMode", SETTINGS_INT(AlignMode), {1, 3, kOneOfRange}},
+    {kPicNormalSetting, u"ZoomMode", SETTINGS_INT(ZoomMode), {1, 4, kOneOfRange}},
+};
+
+const IntKey<LayoutStyle> kLayoutInts[] = {
+    {kSysLayout, u"Font_ClearType", STYLE_INT(font.quality), {kQualityDefault, kQualityClearType, kOneOfRange}},
+    {kSysLayout, u"Font_Size", STYLE_INT(font.size), {8, 60, kClampToRange}},
+    {kSysLayout, u"Font_Gap", STYLE_INT(font.gap), {1, 30, kClampToRange}},
+};
+
+const BoolKey<LayoutStyle> kLayoutBools[] = {
+    {kSysLayout, u"Bkg_UseImage", STYLE_BOOL(background.useImage)},
+    {kSysLayout, u"Font_IsBold", STYLE_BOOL(font.bold)},
+    {kSysLayout, u"Font_AntiFlicker", STYLE_BOOL(font.antiFlicker)},
+};
+
+// Each transition record: prefix + these, type 0..13, speed and frames as the
+// animation page allows them.
+const WCHAR kFxType[] = u"FX_Type";
+const WCHAR kFxSpeed[] = u"FX_Speed";
+const WCHAR kFxFrames[] = u"FX_Frames";
+constexpr IntRange kFxTypeRange{0, kTransitionTypeCount - 1, kOneOfRange};
+constexpr IntRange kFxSpeedRange{5, 40, kClampToRange};
+constexpr IntRange kFxFramesRange{10, 50, kClampToRange};
+
+// A key map holds reader functions or 0 for none.
+constexpr IntRange kFunctionRange{kFirstReaderFunction, kLastReaderFunction, kOneOfRange};
+
+template <class Record, size_t N>
+void ReadKeys(CIniFile& ini, const IntKey<Record> (&keys)[N], Record& record) {
+    for (const auto& k : keys) ReadIntInRange(ini, k.section, k.key, k.range, k.field(record));
+}
+
+template <class Record, size_t N>
+void ReadKeys(CIniFile& ini, const BoolKey<Record> (&keys)[N], Record& record) {
+    for (const auto& k : keys) ReadBool(ini, k.section, k.key, k.field(record));
+}
+
+// The accessors take a record they may change; writing only reads through them.
+template <class Record, size_t N>
+void WriteKeys(CIniFile& ini, const IntKey<Record> (&keys)[N], const Record& record) {
+    for (const auto& k : keys) ini.SetInt(k.section, k.key, k.field(const_cast<Record&>(record)));
+}
+
+template <class Record, size_t N>
+void WriteKeys(CIniFile& ini, const BoolKey<Record> (&keys)[N], const Record& record) {
+    for (const auto& k : keys) ini.SetBool(k.section, k.key, k.field(const_cast<Record&>(record)));
+}
+
+// Colours are stored as red + 256 green + 65536 blue; the fourth byte is read from the
+// top bits and written as 0.
+void ReadColour(CIniFile& ini, const WCHAR* key, StyleColour& colour) {
+    LONG packed = 0;
+    if (!ini.GetInt(kSysLayout, key, packed)) return;
+    DWORD bits = static_cast<DWORD>(packed);
+    colour = {BYTE(bits), BYTE(bits >> 8), BYTE(bits >> 16), BYTE(bits >> 24)};
+}
+
+void WriteColour(CIniFile& ini, const WCHAR* key, const StyleColour& colour) {
+    ini.SetInt(kSysLayout, key, colour.red + 256 * colour.green + 65536 * colour.blue);
+}
+
+// The interval and speed the auto-scroll page allows for the configured mode.
+void LimitAutoScroll(AutoScrollMode& scroll) {
+    int maxInterval = scroll.mode == kScrollPage ? 600 : scroll.mode == kScrollLine ? 60 : 20;
+    if (scroll.interval > maxInterval) scroll.interval = maxInterval;
+    if (scroll.IsPixelStep() && scroll.speed < 1) scroll.speed = 1;
+}
+
+void ReadAnimation(CIniFile& ini, AnimationSettings& animation) {
+    for (int i = 0; i < kAnimationCount; ++i) {
+        const WCHAR* prefix = kAnimationInfo[i].keyPrefix;
+        FXRecord& r = animation.records[i];
+        ReadIntInRange(ini, kMMSetting, (prefix + std::u16string(kFxType)).c_str(), kFxTypeRange, r.type);
+        ReadIntInRange(ini, kMMSetting, (prefix + std::u16string(kFxSpeed)).c_str(), kFxSpeedRange, r.speed);
+        ReadIntInRange(ini, kMMSetting, (prefix + std::u16string(kFxFrames)).c_str(), kFxFramesRange, r.frames);
+    }
+}
+
+void WriteAnimation(CIniFile& ini, const AnimationSettings& animation) {
+    for (int i = 0; i < kAnimationCount; ++i) {
+        const WCHAR* prefix = kAnimationInfo[i].keyPrefix;
+        const FXRecord& r = animation.records[i];
+        ini.SetInt(kMMSetting, prefix + std::u16string(kFxType), r.type);
+        ini.SetInt(kMMSetting, prefix + std::u16string(kFxSpeed), r.speed);
+        ini.SetInt(kMMSetting, prefix + std::u16string(kFxFrames), r.frames);
+    }
+}
+
+}  // namespace
+
+SettingsIniSerializer::~SettingsIniSerializer() {
+    delete settingsIni_;
+    delete historyIni_;
+}
+
+CIniFile* SettingsIniSerializer::GetIni(CIniFile*& ini, const WCHAR* fileName) {
+    if (!ini) {
+        ini = new CIniFile();
+        std::u16string path = fileSystem_.GetAppFolderPath(fileName);
+        if (fileSystem_.FileExists(path.c_str())) ini->Load(path.c_str());
+    }
+    return ini;
+}
+
+CIniFile* SettingsIniSerializer::GetSettingsIni() { return GetIni(settingsIni_, kSettingsFile); }
+CIniFile* SettingsIniSerializer::GetHistoryIni() { return GetIni(historyIni_, kHistoryFile); }
+
+BOOL SettingsIniSerializer::SaveIni(CIniFile*& ini, const WCHAR* fileName) {
+    GetIni(ini, fileName);
+    return ini->SaveAs(fileSystem_.GetAppFolderPath(fileName).c_str());
+}
+
+BOOL SettingsIniSerializer::LoadSettings(ReadingSettings& settings) {
+    CIniFile& ini = *GetSettingsIni();
+    ReadGlobalSettings(ini, settings);
+    ReadTextSettings(ini, settings);
+    ReadPictureSettings(ini, settings);
+    writer_ = true;
+    return TRUE;
+}
+
+BOOL SettingsIniSerializer::SaveSettings(const ReadingSettings& settings) {
+    CIniFile& ini = *GetSettingsIni();
+    WriteGlobalSettings(ini, settings);
+    WriteTextSettings(ini, settings);
+    WritePictureSettings(ini, settings);
+    return TRUE;
+}
+
+BOOL SettingsIniSerializer::FlushIniFiles() {
+    if (!writer_) return FALSE;
+    BOOL settingsWritten = SaveIni(settingsIni_, kSettingsFile);
+    BOOL historyWritten = SaveIni(historyIni_, kHistoryFile);
+    return settingsWritten && historyWritten;
+}
+
+UIStyleChoice SettingsIniSerializer::CurrentStyle() {
+    return styleSelector_ ? styleSelector_->GetCurrentStyle() : styleChoice_;
+}
+
+void SettingsIniSerializer::SelectStyle(int type, const std::u16string& skinPath) {
+    if (styleSelector_) {
+        styleSelector_->SelectStyle(type, skinPath.c_str());
+        return;
+    }
+    if (type == kUIStyleSkinFile) {
+        styleChoice_ = {type, skinPath};
+    } else if (type == kUIStyleClassic || type == kUIStyleModern) {
+        styleChoice_ = {type, u""};
+    }
+}
+
+void SettingsIniSerializer::ReadGlobalSettings(CIniFile& ini, ReadingSettings& settings) {
+    int type = CurrentStyle().type;
+    std::u16string skinPath;
+    ReadIntInRange(ini, kGlobSetting, u"RenderStyleType", {kUIStyleSkinFile, kUIStyleModern, kOneOfRange}, type);
+    ReadText(ini, kGlobSetting, u"RenderStylePath", skinPath, kMaxPathChars);
+    SelectStyle(type, skinPath);
+
+    ReadKeys(ini, kGlobalInts, settings);
+    ReadKeys(ini, kGlobalBools, settings);
+    ReadAnimation(ini, settings.animation);
+    ReadLayoutSection(ini, settings.textStyle, nullptr);
+}
+
+void SettingsIniSerializer::WriteGlobalSettings(CIniFile& ini, const ReadingSettings& settings) {
+    UIStyleChoice style = CurrentStyle();
+    ini.SetInt(kGlobSetting, u"RenderStyleType", style.type);
+    WriteText(ini, kGlobSetting, u"RenderStylePath", style.skinPath);
+    WriteKeys(ini, kGlobalInts, settings);
+    WriteKeys(ini, kGlobalBools, settings);
+    WriteAnimation(ini, settings.animation);
+    WriteLayoutSection(ini, settings.textStyle);
+}
+
+BOOL SettingsIniSerializer::ReadLayoutSection(CIniFile& ini, LayoutStyle& style, const WCHAR* themePath) {
+    ReadColour(ini, u"Bkg_Color", style.background.colour);
+    ReadKeys(ini, kLayoutBools, style);
+    if (style.background.useImage) {
+        std::u16string image;
+        if (ReadText(ini, kSysLayout, u"Bkg_Image", image, kMaxPathChars)) {
+            if (themePath) {
+                const WCHAR* folder = GetFileDir(themePath);
+                image = fileSystem_.GetAppRelativePath(fileSystem_.ResolvePath(folder ? folder : u"", image));
+            }
+            style.background.image = image;
+        }
+    }
+    ReadKeys(ini, kLayoutInts, style);
+    ReadText(ini, kSysLayout, u"Font_Name", style.font.face, kMaxFaceChars);
+    ReadColour(ini, u"Font_Color", style.font.colour);
+    return TRUE;
+}
+
+void SettingsIniSerializer::WriteLayoutSection(CIniFile& ini, const LayoutStyle& style) {
+    WriteColour(ini, u"Bkg_Color", style.background.colour);
+    WriteText(ini, kSysLayout, u"Bkg_Image", style.background.image);
+    WriteKeys(ini, kLayoutBools, style);
+    WriteKeys(ini, kLayoutInts, style);
+    WriteText(ini, kSysLayout, u"Font_Name", style.font.face);
+    WriteColour(ini, u"Font_Color", style.font.colour);
+}
+
+void SettingsIniSerializer::ReadTextSettings(CIniFile& ini, ReadingSettings& settings) {
+    ReadKeys(ini, kTextInts, settings);
+    LimitAutoScroll(settings.autoScroll);
+    ReadKeys(ini, kTextBools, settings);
+    ReadToolbar(ini, settings.textToolbar, kTextToolbar);
+    ReadKeyMap(ini, settings.textKeyMap, kTextKeyboard);
+}
+
+void SettingsIniSerializer::WriteTextSettings(CIniFile& ini, const ReadingSettings& settings) {
+    WriteKeys(ini, kTextInts, settings);
+    WriteKeys(ini, kTextBools, settings);
+    WriteToolbar(ini, settings.textToolbar, kTextToolbar);
+    WriteKeyMap(ini, settings.textKeyMap, kTextKeyboard);
+}
+
+void SettingsIniSerializer::ReadPictureSettings(CIniFile& ini, ReadingSettings& settings) {
+    ReadKeys(ini, kPictureInts, settings);
+    ReadToolbar(ini, settings.pictureToolbar, kPicToolbar);
+    ReadKeyMap(ini, settings.pictureKeyMap, kPicKeyboard);
+}
+
+void SettingsIniSerializer::WritePictureSettings(CIniFile& ini, const ReadingSettings& settings) {
+    WriteKeys(ini, kPictureInts, settings);
+    WriteToolbar(ini, settings.pictureToolbar, kPicToolbar);
+    WriteKeyMap(ini, settings.pictureKeyMap, kPicKeyboard);
+}
+
+void SettingsIniSerializer::ReadToolbar(CIniFile& ini, ToolbarList& list, const WCHAR* section) {
+    int count = 0;
+    ReadIntInRange(ini, section, u"Count", {0, kMaxToolbarItems, kClampToRange}, count);
+    if (count == 0) return;
+    list.resize(count, 0);
+    for (int n = 0; n < count; ++n) {
+        ReadIntInRange(ini, section, NumberedKey(u"ToolbarItem", n).c_str(), kFunctionRange, list[n]);
+    }
+}
+
+void SettingsIniSerializer::WriteToolbar(CIniFile& ini, const ToolbarList& list, const WCHAR* section) {
+    ini.SetInt(section, u"Count", static_cast<LONG>(list.size()));
+    for (size_t n = 0; n < list.size(); ++n) ini.SetInt(section, NumberedKey(u"ToolbarItem", long(n)), list[n]);
+}
+
+void SettingsIniSerializer::ReadKeyMap(CIniFile& ini, KeyMap& map, const WCHAR* section) {
+    for (int i = 0; i < kKeyMapSize; ++i) {
+        int function = map.functions[i];
+        if (!ReadIntInRange(ini, section, kKeyMapKeys[i].name, {0, kLastReaderFunction, kOneOfRange}, function)) {
+            continue;
+        }
+        if (function == 0 || function >= kFunctionRange.min) map.functions[i] = function;
+    }
+}
+
+void SettingsIniSerializer::WriteKeyMap(CIniFile& ini, const KeyMap& map, const WCHAR* section) {
+    for (int i = 0; i < kKeyMapSize; ++i) ini.SetInt(section, kKeyMapKeys[i].name, map.functions[i]);
+}
+
+BOOL SettingsIniSerializer::ReadThemeFile(const WCHAR* path, LayoutStyle& style) {
+    CIniFile ini;
+    if (!ini.Load(path)) return FALSE;
+    return ReadLayoutSection(ini, style, path);
+}
+
+BOOL SettingsIniSerializer::WriteThemeFile(const WCHAR* path, const LayoutStyle& style) {
+    CIniFile ini;
+    WriteLayoutSection(ini, style);
+    return ini.SaveAs(path);
+}
