@@ -54,11 +54,26 @@ inline uint32_t BlendLcd(uint32_t text, uint32_t dest, const uint8_t* cov) {
     return out;
 }
 
+// Greyscale coverage onto 32-bit pixels, the common case (coverage 0 keeps the pixel
+// and 255 gives the colour, exactly); a DIB's own alpha is left as it was.
+void BlendGreyWide(const Surface& s, const Glyph& g, int gx, int gy, const RECT& piece, uint32_t rgb) {
+    bool keepAlpha = s.format == PixelFormat::Argb32;
+    int n = piece.right - piece.left;
+    for (int y = piece.top; y < piece.bottom; ++y) {
+        const uint8_t* cov = g.coverage.data() + static_cast<size_t>(y - gy) * g.width + (piece.left - gx);
+        BlendRowCoverage(rgb, cov, reinterpret_cast<uint32_t*>(s.Row(y)) + piece.left, n, keepAlpha);
+    }
+}
+
 void BlendPiece(const Surface& s, const Glyph& g, int gx, int gy, const RECT& piece, COLORREF colour) {
     uint32_t rgb = ColourToRgb(colour);
     bool lcd = g.render == GlyphRender::Lcd;
-    int channels = lcd ? 3 : 1;
     bool wide = s.format == PixelFormat::Rgb32 || s.format == PixelFormat::Argb32;
+    if (wide && !lcd) {
+        BlendGreyWide(s, g, gx, gy, piece, rgb);
+        return;
+    }
+    int channels = lcd ? 3 : 1;
     uint32_t monoInk = EncodeColour(s.format, colour);
     for (int y = piece.top; y < piece.bottom; ++y) {
         const uint8_t* cov = g.coverage.data() +
