@@ -485,70 +485,57 @@ int GetObject(HGDIOBJ object, int size, LPVOID buffer) { return GetObjectW(objec
 // ---------------------------------------------------------------------------------
 // DC state
 
+namespace {
+
+// Sets one field of a DC's state and returns the old value, or failure for a bad DC.
+template <class T>
+T Exchange(HDC hdc, T DCObject::*field, T value, T failure) {
+    DCObject* dc = FindDC(hdc);
+    if (!dc) return failure;
+    T old = dc->*field;
+    dc->*field = value;
+    return old;
+}
+
+template <class T>
+T Read(HDC hdc, T DCObject::*field, T failure) {
+    DCObject* dc = FindDC(hdc);
+    return dc ? dc->*field : failure;
+}
+
+}  // namespace
+
 COLORREF SetTextColor(HDC hdc, COLORREF colour) {
-    DCObject* dc = FindDC(hdc);
-    if (!dc) return CLR_INVALID;
-    COLORREF old = dc->textColour;
-    dc->textColour = colour & 0x00FFFFFF;
-    return old;
+    return Exchange(hdc, &DCObject::textColour, colour & 0x00FFFFFF, CLR_INVALID);
 }
-
-COLORREF GetTextColor(HDC hdc) {
-    DCObject* dc = FindDC(hdc);
-    return dc ? dc->textColour : CLR_INVALID;
-}
-
+COLORREF GetTextColor(HDC hdc) { return Read(hdc, &DCObject::textColour, CLR_INVALID); }
 COLORREF SetBkColor(HDC hdc, COLORREF colour) {
-    DCObject* dc = FindDC(hdc);
-    if (!dc) return CLR_INVALID;
-    COLORREF old = dc->bkColour;
-    dc->bkColour = colour & 0x00FFFFFF;
-    return old;
+    return Exchange(hdc, &DCObject::bkColour, colour & 0x00FFFFFF, CLR_INVALID);
 }
-
-COLORREF GetBkColor(HDC hdc) {
-    DCObject* dc = FindDC(hdc);
-    return dc ? dc->bkColour : CLR_INVALID;
-}
+COLORREF GetBkColor(HDC hdc) { return Read(hdc, &DCObject::bkColour, CLR_INVALID); }
 
 int SetBkMode(HDC hdc, int mode) {
-    DCObject* dc = FindDC(hdc);
-    if (!dc || (mode != TRANSPARENT && mode != OPAQUE)) return 0;
-    int old = dc->bkMode;
-    dc->bkMode = mode;
-    return old;
+    if (mode != TRANSPARENT && mode != OPAQUE) return 0;
+    return Exchange(hdc, &DCObject::bkMode, mode, 0);
 }
-
-int GetBkMode(HDC hdc) {
-    DCObject* dc = FindDC(hdc);
-    return dc ? dc->bkMode : 0;
-}
+int GetBkMode(HDC hdc) { return Read(hdc, &DCObject::bkMode, 0); }
 
 int SetStretchBltMode(HDC hdc, int mode) {
-    DCObject* dc = FindDC(hdc);
-    if (!dc || mode < BLACKONWHITE || mode > BILINEAR) return 0;
-    int old = dc->stretchMode;
-    dc->stretchMode = mode;
-    return old;
+    if (mode < BLACKONWHITE || mode > BILINEAR) return 0;
+    return Exchange(hdc, &DCObject::stretchMode, mode, 0);
 }
-
-int GetStretchBltMode(HDC hdc) {
-    DCObject* dc = FindDC(hdc);
-    return dc ? dc->stretchMode : 0;
-}
+int GetStretchBltMode(HDC hdc) { return Read(hdc, &DCObject::stretchMode, 0); }
 
 namespace {
 BOOL SetOrigin(HDC hdc, POINT DCObject::*field, int x, int y, LPPOINT previous) {
-    DCObject* dc = FindDC(hdc);
-    if (!dc) return FALSE;
-    if (previous) *previous = dc->*field;
-    dc->*field = POINT{x, y};
+    if (!FindDC(hdc)) return FALSE;
+    POINT old = Exchange(hdc, field, POINT{x, y}, POINT{0, 0});
+    if (previous) *previous = old;
     return TRUE;
 }
 BOOL GetOrigin(HDC hdc, POINT DCObject::*field, LPPOINT origin) {
-    DCObject* dc = FindDC(hdc);
-    if (!dc || !origin) return FALSE;
-    *origin = dc->*field;
+    if (!FindDC(hdc) || !origin) return FALSE;
+    *origin = Read(hdc, field, POINT{0, 0});
     return TRUE;
 }
 }  // namespace
