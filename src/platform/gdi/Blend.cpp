@@ -182,8 +182,7 @@ uint32_t GradientColour(const TRIVERTEX& a, const TRIVERTEX& b, int i, int n) {
 
 void FillGradientRect(const Target& t, TRIVERTEX a, TRIVERTEX b, bool vertical) {
     if (vertical ? a.y > b.y : a.x > b.x) std::swap(a, b);
-    RECT r{std::min(a.x, b.x) + t.dx, std::min(a.y, b.y) + t.dy, std::max(a.x, b.x) + t.dx,
-           std::max(a.y, b.y) + t.dy};
+    RECT r{t.X(std::min(a.x, b.x)), t.Y(std::min(a.y, b.y)), t.X(std::max(a.x, b.x)), t.Y(std::max(a.y, b.y))};
     int n = vertical ? r.bottom - r.top : r.right - r.left;
     PixelFormat f = t.surface.format;
     std::vector<uint32_t> row;

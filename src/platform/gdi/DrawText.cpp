@@ -216,11 +216,11 @@ int DrawTextW(HDC hdc, LPCWSTR text, int count, LPRECT rect, UINT format) {
         int ly = y + i * layout.lineHeight;
         const WCHAR* s = reinterpret_cast<const WCHAR*>(line.text.data());
         int n = static_cast<int>(line.text.size());
-        DrawRun(t, *font, x + t.dx, ly + t.dy, s, n, nullptr, clipPtr, t.dc->bkMode == OPAQUE);
+        DrawRun(t, *font, t.X(x), t.Y(ly), s, n, nullptr, clipPtr, t.dc->bkMode == OPAQUE);
         for (int offset : line.underlined) {
             int before = MeasureRun(*font, s, offset, nullptr);
             int width = MeasureRun(*font, s + offset, 1, nullptr);
-            DrawRunLine(t, *font, x + t.dx, ly + t.dy, before, width, font->Metrics().underlineOffset, clipPtr,
+            DrawRunLine(t, *font, t.X(x), t.Y(ly), before, width, font->Metrics().underlineOffset, clipPtr,
                         t.dc->textColour);
         }
     }

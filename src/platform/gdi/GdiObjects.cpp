@@ -173,9 +173,10 @@ RectList& UserClip(DCObject* dc) {
 }
 
 RECT LogicalToDevice(const DCObject* dc, int l, int t, int r, int b) {
-    int dx = dc->viewportOrg.x - dc->windowOrg.x;
-    int dy = dc->viewportOrg.y - dc->windowOrg.y;
-    return RECT{std::min(l, r) + dx, std::min(t, b) + dy, std::max(l, r) + dx, std::max(t, b) + dy};
+    int64_t dx = int64_t(dc->viewportOrg.x) - dc->windowOrg.x;
+    int64_t dy = int64_t(dc->viewportOrg.y) - dc->windowOrg.y;
+    return RECT{Clamp(std::min(l, r) + dx), Clamp(std::min(t, b) + dy), Clamp(std::max(l, r) + dx),
+                Clamp(std::max(t, b) + dy)};
 }
 
 }  // namespace
@@ -204,8 +205,8 @@ bool GetSource(HDC hdc, Target* t) {
     DCObject* dc = FindDC(hdc);
     if (!dc || !SurfaceOf(dc, &t->surface) || !t->surface.Valid()) return false;
     t->dc = dc;
-    t->dx = dc->viewportOrg.x - dc->windowOrg.x + dc->deviceOrigin.x;
-    t->dy = dc->viewportOrg.y - dc->windowOrg.y + dc->deviceOrigin.y;
+    t->dx = Clamp(int64_t(dc->viewportOrg.x) - dc->windowOrg.x + dc->deviceOrigin.x);
+    t->dy = Clamp(int64_t(dc->viewportOrg.y) - dc->windowOrg.y + dc->deviceOrigin.y);
     t->onScreen = dc->kind != DCKind::Memory;
     t->clip = nullptr;
     return true;
@@ -552,6 +553,23 @@ BOOL GetWindowOrgEx(HDC hdc, LPPOINT origin) { return GetOrigin(hdc, &DCObject::
 // ---------------------------------------------------------------------------------
 // Clipping
 
+namespace {
+
+// The area the target may draw on now, in surface coordinates, held as few rectangles.
+RectList Drawable(const Target& t) {
+    RectList area;
+    for (const RECT& r : *t.clip) area.AddUnion(r);
+    area.Normalize();
+    return area;
+}
+
+int ClipComplexity(HDC hdc) {
+    Target t;
+    return GetTarget(hdc, &t) ? Drawable(t).Complexity() : ERROR;
+}
+
+}  // namespace
+
 int SelectClipRgn(HDC hdc, HRGN region) {
     DCObject* dc = FindDC(hdc);
     if (!dc) return ERROR;
@@ -559,13 +577,13 @@ int SelectClipRgn(HDC hdc, HRGN region) {
     if (!region) {
         dc->hasUserClip = false;
         dc->userClip.Clear();
-        return SIMPLEREGION;
+        return ClipComplexity(hdc);
     }
     RegionObject* r = FindRegion(region);
     if (!r) return ERROR;
     dc->userClip = r->area;
     dc->hasUserClip = true;
-    return dc->userClip.Complexity();
+    return ClipComplexity(hdc);
 }
 
 int ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom) {
@@ -574,7 +592,7 @@ int ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom) {
     RectList& clip = UserClip(dc);
     clip.Subtract(LogicalToDevice(dc, left, top, right, bottom));
     clip.Normalize();
-    return clip.Complexity();
+    return ClipComplexity(hdc);
 }
 
 int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom) {
@@ -582,15 +600,13 @@ int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom) {
     if (!dc) return ERROR;
     RectList& clip = UserClip(dc);
     clip.Intersect(LogicalToDevice(dc, left, top, right, bottom));
-    return clip.Complexity();
+    return ClipComplexity(hdc);
 }
 
 int GetClipBox(HDC hdc, LPRECT box) {
     Target t;
     if (!box || !GetTarget(hdc, &t)) return ERROR;
-    RectList area;
-    for (const RECT& r : *t.clip) area.AddUnion(r);
-    area.Normalize();
+    RectList area = Drawable(t);
     RECT b = area.Bounds();
     *box = RECT{b.left - t.dx, b.top - t.dy, b.right - t.dx, b.bottom - t.dy};
     if (area.Empty()) *box = RECT{0, 0, 0, 0};

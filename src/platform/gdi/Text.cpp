@@ -122,7 +122,7 @@ int MeasureRun(RealizedFont& font, const WCHAR* text, int n, int* partial) {
     for (int i = 0; i < n;) {
         int units;
         char32_t c = CharAt(text, n, i, &units);
-        extent += font.Advance(c);
+        extent = Clamp(int64_t(extent) + font.Advance(c));
         for (int k = 0; k < units; ++k)
             if (partial) partial[i + k] = extent;
         i += units;
@@ -147,24 +147,25 @@ void DrawRun(const Target& t, RealizedFont& font, int x, int y, const WCHAR* tex
     const FontMetrics& m = font.Metrics();
     int ux, uy;
     Direction(font.QuarterTurns(), &ux, &uy);
-    int total = 0;
+    int64_t sum = 0;
     if (dx) {
-        for (int i = 0; i < n; ++i) total += dx[i];
+        for (int i = 0; i < n; ++i) sum += dx[i];
     } else {
-        total = MeasureRun(font, text, n, nullptr);
+        sum = MeasureRun(font, text, n, nullptr);
     }
+    int total = Clamp(sum);
     if (opaque) {
         RECT cell = RunCell(font, x, y, total);
         if (clip) cell = RectIntersection(cell, *clip);
         FillNative(t, cell, EncodeColour(t.surface.format, t.dc->bkColour));
     }
     COLORREF colour = t.dc->textColour;
-    int pen = 0;
+    int64_t pen = 0;
     for (int i = 0; i < n;) {
         int units;
         char32_t c = CharAt(text, n, i, &units);
         if (const Glyph* g = font.GetGlyph(c))
-            DrawGlyph(t, *g, x + ux * pen + g->left, y + uy * pen + g->top, clip, colour);
+            DrawGlyph(t, *g, Clamp(x + ux * pen + g->left), Clamp(y + uy * pen + g->top), clip, colour);
         if (dx) {
             for (int k = 0; k < units; ++k) pen += dx[i + k];
         } else {
@@ -237,7 +238,7 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCWSTR 
     if (rect) clip = t.ToSurface(*rect);
     if ((options & ETO_OPAQUE) && rect) FillNative(t, clip, EncodeColour(t.surface.format, t.dc->bkColour));
     if (count == 0) return TRUE;
-    DrawRun(t, *font, x + t.dx, y + t.dy, text, static_cast<int>(count), dx,
+    DrawRun(t, *font, t.X(x), t.Y(y), text, static_cast<int>(count), dx,
             (options & ETO_CLIPPED) && rect ? &clip : nullptr, t.dc->bkMode == OPAQUE);
     return TRUE;
 }
