@@ -5,14 +5,14 @@
 
 namespace {
 
-struct Spec {
+struct Conversion {
     bool left = false, plus = false, space = false, alt = false, zero = false;
     int width = -1;
     int precision = -1;
     enum class Size { Default, Short, Long, LongLong, SizeT } size = Size::Default;
 };
 
-void Pad(std::u16string* out, const std::u16string& body, const Spec& s) {
+void Pad(std::u16string* out, const std::u16string& body, const Conversion& s) {
     size_t width = s.width > 0 ? static_cast<size_t>(s.width) : 0;
     if (body.size() >= width) {
         *out += body;
@@ -30,7 +30,7 @@ std::u16string Widen(const char* s, size_t n) {
 }
 
 // Numbers go through the host's narrow printf with a rebuilt, fully known format.
-std::u16string Number(const Spec& s, char conversion, long long value, unsigned long long uvalue, double dvalue,
+std::u16string Number(const Conversion& s, char conversion, long long value, unsigned long long uvalue, double dvalue,
                       int kind) {
     char fmt[32];
     char* p = fmt;
@@ -78,7 +78,7 @@ std::u16string FormatWideV(const WCHAR* format, va_list args) {
             ++f;
             continue;
         }
-        Spec s;
+        Conversion s;
         for (;; ++f) {
             if (*f == u'-') s.left = true;
             else if (*f == u'+') s.plus = true;
@@ -108,20 +108,20 @@ std::u16string FormatWideV(const WCHAR* format, va_list args) {
             }
         }
         if (*f == u'h') {
-            s.size = Spec::Size::Short;
+            s.size = Conversion::Size::Short;
             ++f;
         } else if (*f == u'l') {
             ++f;
-            s.size = Spec::Size::Long;
+            s.size = Conversion::Size::Long;
             if (*f == u'l') {
-                s.size = Spec::Size::LongLong;
+                s.size = Conversion::Size::LongLong;
                 ++f;
             }
         } else if (*f == u'I' && f[1] == u'6' && f[2] == u'4') {
-            s.size = Spec::Size::LongLong;
+            s.size = Conversion::Size::LongLong;
             f += 3;
         } else if (*f == u'z') {
-            s.size = Spec::Size::SizeT;
+            s.size = Conversion::Size::SizeT;
             ++f;
         }
         WCHAR c = *f;
@@ -134,10 +134,10 @@ std::u16string FormatWideV(const WCHAR* format, va_list args) {
         case u'd':
         case u'i': {
             long long v;
-            if (s.size == Spec::Size::LongLong) v = va_arg(ap, long long);
-            else if (s.size == Spec::Size::SizeT) v = static_cast<long long>(va_arg(ap, size_t));
+            if (s.size == Conversion::Size::LongLong) v = va_arg(ap, long long);
+            else if (s.size == Conversion::Size::SizeT) v = static_cast<long long>(va_arg(ap, size_t));
             else v = va_arg(ap, int);  // LONG is 32 bits
-            if (s.size == Spec::Size::Short) v = static_cast<short>(v);
+            if (s.size == Conversion::Size::Short) v = static_cast<short>(v);
             out += Number(s, 'd', v, 0, 0, 0);
             break;
         }
@@ -146,15 +146,15 @@ std::u16string FormatWideV(const WCHAR* format, va_list args) {
         case u'X':
         case u'o': {
             unsigned long long v;
-            if (s.size == Spec::Size::LongLong) v = va_arg(ap, unsigned long long);
-            else if (s.size == Spec::Size::SizeT) v = va_arg(ap, size_t);
+            if (s.size == Conversion::Size::LongLong) v = va_arg(ap, unsigned long long);
+            else if (s.size == Conversion::Size::SizeT) v = va_arg(ap, size_t);
             else v = va_arg(ap, unsigned int);
-            if (s.size == Spec::Size::Short) v = static_cast<unsigned short>(v);
+            if (s.size == Conversion::Size::Short) v = static_cast<unsigned short>(v);
             out += Number(s, static_cast<char>(c), 0, v, 0, 1);
             break;
         }
         case u'p': {
-            Spec p = s;
+            Conversion p = s;
             p.alt = true;
             out += Number(p, 'x', 0, reinterpret_cast<uintptr_t>(va_arg(ap, void*)), 0, 1);
             break;
@@ -170,14 +170,14 @@ std::u16string FormatWideV(const WCHAR* format, va_list args) {
         case u'c':
         case u'C': {
             int v = va_arg(ap, int);
-            bool narrow = s.size == Spec::Size::Short || (c == u'C' && s.size != Spec::Size::Long);
+            bool narrow = s.size == Conversion::Size::Short || (c == u'C' && s.size != Conversion::Size::Long);
             WCHAR unit = narrow ? static_cast<WCHAR>(static_cast<unsigned char>(v)) : static_cast<WCHAR>(v);
             Pad(&out, std::u16string(1, unit), s);
             break;
         }
         case u's':
         case u'S': {
-            bool narrow = s.size == Spec::Size::Short || (c == u'S' && s.size != Spec::Size::Long);
+            bool narrow = s.size == Conversion::Size::Short || (c == u'S' && s.size != Conversion::Size::Long);
             std::u16string body;
             if (narrow) {
                 const char* text = va_arg(ap, const char*);

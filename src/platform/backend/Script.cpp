@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -13,14 +14,16 @@
 #include "platform/win/Clock.h"
 #include "platform/win/Display.h"
 #include "platform/win/InputRouter.h"
-#include "platform/win/Utf8.h"
+#include "platform/win/WideString.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/WindowManager.h"
 
 namespace {
 
-// The pen reports a moving stroke about fifty times a second.
+// The pen reports a moving stroke about fifty times a second; a very long stroke is
+// reported more sparsely rather than with an unbounded number of steps.
 constexpr int kStrokeStepMs = 20;
+constexpr int kMaxStrokeMoves = 500;
 
 uint64_t RealNowMs() {
     using namespace std::chrono;
@@ -134,7 +137,7 @@ bool ParseLine(const std::string& raw, int line, std::vector<ScriptStep>* out, s
             return false;
         }
         out->push_back(Step(K::PenDown, line, x, y));
-        int moves = std::max(1, ms / kStrokeStepMs);
+        int moves = std::clamp(ms / kStrokeStepMs, 1, kMaxStrokeMoves);
         int spent = 0;
         for (int i = 1; i <= moves; ++i) {
             int at = static_cast<int>(static_cast<long long>(ms) * i / moves);
@@ -218,6 +221,7 @@ void ScriptPlayer::Clear() {
     steps_.clear();
     next_ = 0;
     dueSet_ = false;
+    started_ = false;
     realIdleEnd_ = 0;
 }
 
@@ -233,12 +237,21 @@ bool ScriptPlayer::InRealIdle(uint64_t* realMsLeft) const {
     return true;
 }
 
+uint64_t ScriptPlayer::RealIdleClockTarget() const {
+    uint64_t now = std::min(RealNowMs(), realIdleEnd_);
+    return clockAtIdleStart_ + (now > realIdleStart_ ? now - realIdleStart_ : 0);
+}
+
 void ScriptPlayer::EndRealIdle() {
+    uint64_t target = clockAtIdleStart_ + (realIdleEnd_ - realIdleStart_);
+    if (PlatformClock::Now() < target) PlatformClock::Advance(target - PlatformClock::Now());
     realIdleEnd_ = 0;
     due_ = PlatformClock::Now();
 }
 
 bool ScriptPlayer::RunDue(bool idle) {
+    if (idle) started_ = true;
+    if (!started_) return false;
     if (!dueSet_) {
         due_ = PlatformClock::Now();
         dueSet_ = true;
@@ -254,7 +267,9 @@ bool ScriptPlayer::RunDue(bool idle) {
         if (step.kind == ScriptStep::Kind::Idle) {
             if (!idle) break;
             ++next_;
-            realIdleEnd_ = RealNowMs() + static_cast<uint64_t>(step.a);
+            realIdleStart_ = RealNowMs();
+            realIdleEnd_ = realIdleStart_ + static_cast<uint64_t>(step.a);
+            clockAtIdleStart_ = PlatformClock::Now();
             return true;
         }
         if (!IsInput(step.kind) && !idle) break;

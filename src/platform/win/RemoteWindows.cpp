@@ -1,5 +1,6 @@
 #include "platform/win/RemoteWindows.h"
 
+#include "platform/win/InputRouter.h"
 #include "platform/win/WindowManager.h"
 
 #include "platform/win/ProcessBridge.h"
@@ -45,6 +46,8 @@ bool ApplyLocal(uint64_t id, ProcessBridge::RemoteAction action) {
     case R::SetForeground: SetForegroundWindow(h); break;
     case R::SetFocus: SetFocus(h); break;
     }
+    // Asked by another program to come forward: the backend's own window comes too.
+    if (action == R::Restore || action == R::SetForeground) GetInputSource()->RaiseWindow();
     return true;
 }
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/backend/ScreenBuffer.h"
+#include "platform/gdi/WinGdi.h"
 #include "platform/win/WindowRegion.h"
 #include "platform/win/WindowTestSupport.h"
 
@@ -190,4 +192,56 @@ TEST(DrawArea, OffScreenPartsAreNotVisible) {
     ASSERT_TRUE(QueryWindowDrawArea(w, &origin, &area));
     ASSERT_EQ(area.size(), 1u);
     EXPECT_TRUE(Same(area[0], RECT{0, 0, 20, 20}));
+}
+
+namespace {
+uint32_t PixelAt(int x, int y) { return ScreenBuffer::Instance().Row(y)[x] & 0xFFFFFF; }
+constexpr uint32_t kRed = 0xFF0000, kBlue = 0x0000FF;
+bool g_paintBlue = false;
+LRESULT CALLBACK BlueWhenAsked(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_PAINT && g_paintBlue) {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(h, &ps);
+        RECT all{0, 0, 1000, 1000};
+        HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+        FillRect(dc, &all, blue);  // the paint DC keeps it to the invalid area
+        DeleteObject(blue);
+        EndPaint(h, &ps);
+        return 0;
+    }
+    return DefWindowProcW(h, m, w, l);
+}
+}  // namespace
+
+TEST(Paint, TheDefaultEraseFillsWithTheClassBrushAndAPaintDrawsOnlyWhereInvalid) {
+    ScreenBuffer::Instance().Resize(240, 320);
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = BlueWhenAsked;
+    wc.hbrBackground = CreateSolidBrush(RGB(255, 0, 0));
+    wc.lpszClassName = u"RedBack";
+    RegisterClassW(&wc);
+    HWND w = CreateWindowExW(0, u"RedBack", u"", WS_POPUP | WS_VISIBLE, 10, 10, 50, 50, nullptr, nullptr, nullptr,
+                             nullptr);
+    Pump();
+    EXPECT_EQ(PixelAt(20, 20), kRed);
+    EXPECT_EQ(PixelAt(5, 5), static_cast<uint32_t>(ScreenBuffer::kBackground));
+    g_paintBlue = true;
+    RECT corner{0, 0, 10, 10};
+    InvalidateRect(w, &corner, FALSE);
+    Pump();
+    EXPECT_EQ(PixelAt(15, 15), kBlue);
+    EXPECT_EQ(PixelAt(25, 25), kRed);
+    EXPECT_EQ(PixelAt(70, 70), static_cast<uint32_t>(ScreenBuffer::kBackground));
+}
+
+TEST(Paint, DialogsEraseToTheWindowColour) {
+    ScreenBuffer::Instance().Resize(240, 320);
+    struct {
+        DLGTEMPLATE t;
+        WORD menu, cls, title;
+    } frame{{WS_POPUP | WS_VISIBLE, 0, 0, 0, 0, 40, 40}, 0, 0, 0};
+    HWND d = CreateDialogIndirectParamW(nullptr, &frame.t, nullptr, nullptr, 0);
+    ASSERT_NE(d, nullptr);
+    Pump();
+    EXPECT_EQ(PixelAt(20, 20), 0xFFFFFFu);
 }

@@ -144,18 +144,18 @@ TEST(Windows, MinimizeSendsTheProgramBackAndRestoreBringsItForward) {
 }
 
 TEST(Windows, FindWindowByClassTitleBothOrNeither) {
-    HWND a = MakeTop("a", RECT{0, 0, 10, 10}, WS_POPUP, nullptr, u"Quillmere");
-    EXPECT_EQ(FindWindowW(nullptr, u"Quillmere"), a);
-    EXPECT_EQ(FindWindowW(nullptr, u"QUILLMERE"), a);
+    HWND a = MakeTop("a", RECT{0, 0, 10, 10}, WS_POPUP, nullptr, u"WindowTestCaption");
+    EXPECT_EQ(FindWindowW(nullptr, u"WindowTestCaption"), a);
+    EXPECT_EQ(FindWindowW(nullptr, u"WINDOWTESTCAPTION"), a);
     EXPECT_EQ(FindWindowW(RecordingClass(), nullptr), a);
-    EXPECT_EQ(FindWindowW(RecordingClass(), u"Quillmere"), a);
+    EXPECT_EQ(FindWindowW(RecordingClass(), u"WindowTestCaption"), a);
     EXPECT_EQ(FindWindowW(RecordingClass(), u"Other"), nullptr);
     EXPECT_EQ(FindWindowW(u"Nothing", nullptr), nullptr);
     EXPECT_EQ(FindWindowW(nullptr, nullptr), a);
     // Children are never found.
     MakeChild("c", a, RECT{0, 0, 1, 1});
     DestroyWindow(a);
-    EXPECT_EQ(FindWindowW(nullptr, u"Quillmere"), nullptr);
+    EXPECT_EQ(FindWindowW(nullptr, u"WindowTestCaption"), nullptr);
 }
 
 TEST(Windows, DestroySendsDestroyParentFirstAndFinalChildrenFirstAndTakesOwnedWindows) {
