@@ -11,14 +11,22 @@ constexpr double kTwoPi = 6.283185307179586;
 
 double Pow2(double x) { return std::pow(2.0, x); }
 
-// The amplitude and phase shift of the elastic curves.
-void ElasticShape(double c, double* a, double p, double* s) {
-    if (*a == 0 || *a < std::abs(static_cast<int>(c))) {
-        *a = c;
-        *s = p / 4;
-    } else {
-        *s = p / kTwoPi * std::asin(c / *a);
-    }
+// The amplitude, period and phase shift of the elastic curves: a period of 0 takes the
+// default; an amplitude of 0 or below |c| (c truncated to an integer) becomes c.
+struct Elastic {
+    double a, p, s;
+};
+
+Elastic Shape(double c, double d, double a, double p, double defaultPeriod) {
+    if (p == 0) p = d * defaultPeriod;
+    if (a == 0 || a < std::abs(static_cast<int>(c))) return Elastic{c, p, p / 4};
+    return Elastic{a, p, p / kTwoPi * std::asin(c / a)};
+}
+
+// a × 2^exponent × sin((w × d − s) × 2π / p), evaluated in that order; the curves'
+// halving is exact, so it may come before or after.
+double Wave(const Elastic& e, double exponent, double w, double d) {
+    return e.a * Pow2(exponent) * std::sin((w * d - e.s) * kTwoPi / e.p);
 }
 
 }  // namespace
@@ -160,33 +168,27 @@ double EaseInElastic(double t, double b, double c, double d, double a, double p)
     if (t == 0) return b;
     double u = t / d;
     if (u == 1) return b + c;
-    if (p == 0) p = d * 0.3;
-    double s;
-    ElasticShape(c, &a, p, &s);
+    Elastic e = Shape(c, d, a, p, 0.3);
     double w = u - 1;
-    return b - a * Pow2(10 * w) * std::sin((w * d - s) * kTwoPi / p);
+    return b - Wave(e, 10 * w, w, d);
 }
 
 double EaseOutElastic(double t, double b, double c, double d, double a, double p) {
     if (t == 0) return b;
     double u = t / d;
     if (u == 1) return b + c;
-    if (p == 0) p = d * 0.3;
-    double s;
-    ElasticShape(c, &a, p, &s);
-    return a * Pow2(-10 * u) * std::sin((u * d - s) * kTwoPi / p) + c + b;
+    Elastic e = Shape(c, d, a, p, 0.3);
+    return Wave(e, -10 * u, u, d) + c + b;
 }
 
 double EaseInOutElastic(double t, double b, double c, double d, double a, double p) {
     if (t == 0) return b;
     double v = t / (d / 2);
     if (v == 2) return b + c;
-    if (p == 0) p = d * 0.45;
-    double s;
-    ElasticShape(c, &a, p, &s);
+    Elastic e = Shape(c, d, a, p, 0.45);
     double w = v - 1;
-    if (v < 1) return b - 0.5 * a * Pow2(10 * w) * std::sin((w * d - s) * kTwoPi / p);
-    return a * Pow2(-10 * w) * std::sin((w * d - s) * kTwoPi / p) * 0.5 + c + b;
+    if (v < 1) return b - 0.5 * Wave(e, 10 * w, w, d);
+    return Wave(e, -10 * w, w, d) * 0.5 + c + b;
 }
 
 double EaseInBack(double t, double b, double c, double d, double s) {

@@ -178,8 +178,14 @@ bool CImageObject::DrawKeyed(HDC hdc, const RECT& s, const RECT& d) {
 void CImageObject::DrawTiled(HDC hdc, const RECT& s, const RECT& d) {
     LONG sw = Width(s), sh = Height(s);
     if (sw <= 0 || sh <= 0 || !HasPicture()) return;
-    for (LONG x = d.left; x < d.right; x += sw) {
-        for (LONG y = d.top; y < d.bottom; y += sh) {
+    // Only the tiles that reach the DC's clip are drawn, however small the tile.
+    RECT clip{};
+    if (GetClipBox(hdc, &clip) == ERROR) return;
+    LONG x0 = d.left + std::max<LONG>(0, (clip.left - d.left) / sw) * sw;
+    LONG y0 = d.top + std::max<LONG>(0, (clip.top - d.top) / sh) * sh;
+    LONG x1 = std::min(d.right, clip.right), y1 = std::min(d.bottom, clip.bottom);
+    for (LONG x = x0; x < x1; x += sw) {
+        for (LONG y = y0; y < y1; y += sh) {
             LONG pw = std::min(sw, d.right - x), ph = std::min(sh, d.bottom - y);
             RECT piece{s.left, s.top, s.left + pw, s.top + ph}, at{x, y, x + pw, y + ph};
             if (cached) Draw(hdc, piece, at, false);

@@ -26,6 +26,9 @@
 #if __has_include("platform/win/Display.h")
 #include "platform/win/Display.h"
 #endif
+#if __has_include("platform/win/Resource.h")
+#include "platform/win/Resource.h"
+#endif
 #if __has_include("platform/gdi/WinGdi.h")
 #include "platform/gdi/WinGdi.h"
 #endif

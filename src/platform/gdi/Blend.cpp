@@ -1,10 +1,15 @@
 // AlphaBlend, TransparentImage and GradientFill.
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "platform/gdi/Blit.h"
 #include "platform/gdi/Blend.h"
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace gdi {
 
@@ -21,8 +26,64 @@ void SourceArgb(const BlitSource& bs, const RECT& piece, bool filtered, bool per
 
 }  // namespace
 
+namespace {
+
+#ifdef __SSE2__
+// Four pixels of s over d, each by its own alpha (16-bit lanes: four channels a pixel),
+// divided by 255 with the same exact rounding as the scalar form.
+inline __m128i Blend4(__m128i s, __m128i d, __m128i alpha01, __m128i alpha23) {
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255), half = _mm_set1_epi16(128);
+    auto half8 = [&](__m128i sv, __m128i dv, __m128i a) {
+        __m128i x = _mm_add_epi16(_mm_mullo_epi16(sv, a), _mm_mullo_epi16(dv, _mm_sub_epi16(full, a)));
+        x = _mm_add_epi16(x, half);
+        return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    };
+    __m128i lo = half8(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), alpha01);
+    __m128i hi = half8(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), alpha23);
+    return _mm_packus_epi16(lo, hi);
+}
+
+// The alphas of four pixels, each repeated over its four channels.
+inline void SpreadAlpha(__m128i a4, __m128i* alpha01, __m128i* alpha23) {
+    __m128i pairs = _mm_unpacklo_epi16(a4, a4);
+    *alpha01 = _mm_unpacklo_epi32(pairs, pairs);
+    *alpha23 = _mm_unpackhi_epi32(pairs, pairs);
+}
+#endif
+
+}  // namespace
+
 void BlendRowConstant(const uint32_t* s, uint32_t* d, int n, uint32_t alpha) {
-    for (int i = 0; i < n; ++i) d[i] = BlendConstant(s[i], d[i], alpha);
+    int i = 0;
+#ifdef __SSE2__
+    __m128i a01, a23;
+    SpreadAlpha(_mm_set1_epi16(static_cast<short>(alpha)), &a01, &a23);
+    for (; i + 4 <= n; i += 4) {
+        __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), Blend4(sv, dv, a01, a23));
+    }
+#endif
+    for (; i < n; ++i) d[i] = BlendConstant(s[i], d[i], alpha);
+}
+
+void BlendRowCoverage(uint32_t colour, const uint8_t* coverage, uint32_t* d, int n, bool keepAlpha) {
+    const uint32_t kept = keepAlpha ? 0xFF000000u : 0u;
+    int i = 0;
+#ifdef __SSE2__
+    const __m128i sv = _mm_set1_epi32(static_cast<int>(colour)), zero = _mm_setzero_si128();
+    const __m128i keepMask = _mm_set1_epi32(static_cast<int>(kept)), colourMask = _mm_set1_epi32(0x00FFFFFF);
+    for (; i + 4 <= n; i += 4) {
+        uint32_t four;
+        std::memcpy(&four, coverage + i, 4);
+        __m128i a01, a23;
+        SpreadAlpha(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(four)), zero), &a01, &a23);
+        __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        __m128i out = _mm_and_si128(Blend4(sv, dv, a01, a23), colourMask);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_or_si128(out, _mm_and_si128(dv, keepMask)));
+    }
+#endif
+    for (; i < n; ++i) d[i] = (BlendConstant(colour, d[i], coverage[i]) & 0x00FFFFFF) | (d[i] & kept);
 }
 
 void BlendRowPremultiplied(const uint32_t* s, uint32_t* d, int n, uint32_t alpha) {
@@ -121,8 +182,7 @@ uint32_t GradientColour(const TRIVERTEX& a, const TRIVERTEX& b, int i, int n) {
 
 void FillGradientRect(const Target& t, TRIVERTEX a, TRIVERTEX b, bool vertical) {
     if (vertical ? a.y > b.y : a.x > b.x) std::swap(a, b);
-    RECT r{std::min(a.x, b.x) + t.dx, std::min(a.y, b.y) + t.dy, std::max(a.x, b.x) + t.dx,
-           std::max(a.y, b.y) + t.dy};
+    RECT r{t.X(std::min(a.x, b.x)), t.Y(std::min(a.y, b.y)), t.X(std::max(a.x, b.x)), t.Y(std::max(a.y, b.y))};
     int n = vertical ? r.bottom - r.top : r.right - r.left;
     PixelFormat f = t.surface.format;
     std::vector<uint32_t> row;

@@ -25,9 +25,12 @@ inline uint32_t BlendConstant(uint32_t s, uint32_t d, uint32_t a) {
     return rb | ag;
 }
 
-// Rows of pixels blended over d: with one constant alpha, and with a premultiplied source
-// whose own alpha is scaled by a constant alpha first.
+// Rows of pixels blended over d: with one constant alpha; one colour by a coverage
+// value per pixel (text); and a premultiplied source whose own alpha is scaled by a
+// constant alpha first.
 void BlendRowConstant(const uint32_t* s, uint32_t* d, int n, uint32_t alpha);
+// keepAlpha leaves the top byte of d (a DIB's own alpha) as it was.
+void BlendRowCoverage(uint32_t colour, const uint8_t* coverage, uint32_t* d, int n, bool keepAlpha);
 void BlendRowPremultiplied(const uint32_t* s, uint32_t* d, int n, uint32_t alpha);
 
 }  // namespace gdi

@@ -155,8 +155,8 @@ bool PrepareSource(const Target& dst, const Surface& src, const AxisMap& mx, con
 bool BlitAxes(const Target& dst, const Target& src, int x, int y, int w, int h, int sx, int sy, int sw, int sh,
               AxisMap* mx, AxisMap* my) {
     if (w <= 0 || h <= 0 || sw <= 0 || sh <= 0) return false;
-    *mx = AxisMap{x + dst.dx, w, sx + src.dx, sw};
-    *my = AxisMap{y + dst.dy, h, sy + src.dy, sh};
+    *mx = AxisMap{dst.X(x), Clamp(w), src.X(sx), Clamp(sw)};
+    *my = AxisMap{dst.Y(y), Clamp(h), src.Y(sy), Clamp(sh)};
     return true;
 }
 

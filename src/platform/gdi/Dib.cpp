@@ -220,8 +220,12 @@ int StretchDIBits(HDC hdc, int x, int y, int width, int height, int sx, int sy, 
     if (dib.compression == BI_RLE4 || dib.compression == BI_RLE8) return 0;
     if (width <= 0 || height <= 0 || sw <= 0 || sh <= 0) return 0;
     // A bottom-up DIB counts source rows from its bottom edge.
+    sx = Clamp(sx);
+    sy = Clamp(sy);
+    sw = Clamp(sw);
+    sh = Clamp(sh);
     int top = dib.bottomUp ? dib.height - (sy + sh) : sy;
-    AxisMap mx{x + dst.dx, width, sx, sw}, my{y + dst.dy, height, top, sh};
+    AxisMap mx{dst.X(x), Clamp(width), sx, sw}, my{dst.Y(y), Clamp(height), top, sh};
 
     const uint8_t* base = static_cast<const uint8_t*>(bits);
     auto storedRow = [&](int row) { return base + dib.stride * static_cast<size_t>(dib.bottomUp ? dib.height - 1 - row : row); };

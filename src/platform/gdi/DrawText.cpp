@@ -113,7 +113,7 @@ Layout MakeLayout(RealizedFont& font, const std::u16string& raw, const RECT& rec
     layout.lineHeight = font.Metrics().height;
     std::vector<int> marks;
     std::u16string text = (format & DT_NOPREFIX) ? raw : StripPrefixes(raw, &marks);
-    int width = rect.right - rect.left;
+    int width = Clamp(int64_t(rect.right) - rect.left);
 
     std::vector<std::u16string> pieces;
     std::vector<size_t> starts;  // offset of each piece in text, for the prefix marks
@@ -154,7 +154,7 @@ Layout MakeLayout(RealizedFont& font, const std::u16string& raw, const RECT& rec
     bool ellipsis = (format & DT_END_ELLIPSIS) != 0;
     if (ellipsis && !(format & DT_CALCRECT) && !(format & DT_SINGLELINE)) {
         // Lines below the rectangle are dropped; the last one shown ends in the ellipsis.
-        int height = rect.bottom - rect.top;
+        int height = Clamp(int64_t(rect.bottom) - rect.top);
         size_t fit = static_cast<size_t>(std::max(1, layout.lineHeight > 0 ? height / layout.lineHeight : 1));
         if (pieces.size() > fit) {
             pieces.resize(fit);
@@ -194,36 +194,36 @@ int DrawTextW(HDC hdc, LPCWSTR text, int count, LPRECT rect, UINT format) {
     std::u16string raw(reinterpret_cast<const char16_t*>(text), static_cast<size_t>(count));
     Layout layout = MakeLayout(*font, raw, *rect, format);
     int lines = static_cast<int>(layout.lines.size());
-    int height = lines * layout.lineHeight;
+    int height = Clamp(int64_t(lines) * layout.lineHeight);
     if (format & DT_CALCRECT) {
         int widest = 0;
         for (const Line& l : layout.lines) widest = std::max(widest, l.width);
-        rect->right = rect->left + widest;
-        rect->bottom = rect->top + height;
+        rect->right = Clamp(int64_t(rect->left) + widest);
+        rect->bottom = Clamp(int64_t(rect->top) + height);
         return height;
     }
-    int y = rect->top;
+    int64_t y = rect->top;
     bool single = (format & DT_SINGLELINE) != 0;
-    if (single && (format & DT_VCENTER)) y = rect->top + (rect->bottom - rect->top - layout.lineHeight) / 2;
-    else if (single && (format & DT_BOTTOM)) y = rect->bottom - layout.lineHeight;
+    if (single && (format & DT_VCENTER)) y = rect->top + (int64_t(rect->bottom) - rect->top - layout.lineHeight) / 2;
+    else if (single && (format & DT_BOTTOM)) y = int64_t(rect->bottom) - layout.lineHeight;
     RECT clip = t.ToSurface(*rect);
     const RECT* clipPtr = (format & DT_NOCLIP) ? nullptr : &clip;
     for (int i = 0; i < lines; ++i) {
         const Line& line = layout.lines[i];
-        int x = rect->left;
-        if (format & DT_CENTER) x = rect->left + (rect->right - rect->left - line.width) / 2;
-        else if (format & DT_RIGHT) x = rect->right - line.width;
-        int ly = y + i * layout.lineHeight;
+        int64_t x = rect->left;
+        if (format & DT_CENTER) x = rect->left + (int64_t(rect->right) - rect->left - line.width) / 2;
+        else if (format & DT_RIGHT) x = int64_t(rect->right) - line.width;
+        int64_t ly = y + int64_t(i) * layout.lineHeight;
         const WCHAR* s = reinterpret_cast<const WCHAR*>(line.text.data());
         int n = static_cast<int>(line.text.size());
-        DrawRun(t, *font, x + t.dx, ly + t.dy, s, n, nullptr, clipPtr, t.dc->bkMode == OPAQUE);
+        DrawRun(t, *font, t.X(x), t.Y(ly), s, n, nullptr, clipPtr, t.dc->bkMode == OPAQUE);
         for (int offset : line.underlined) {
             int before = MeasureRun(*font, s, offset, nullptr);
             int width = MeasureRun(*font, s + offset, 1, nullptr);
-            DrawRunLine(t, *font, x + t.dx, ly + t.dy, before, width, font->Metrics().underlineOffset, clipPtr,
+            DrawRunLine(t, *font, t.X(x), t.Y(ly), before, width, font->Metrics().underlineOffset, clipPtr,
                         t.dc->textColour);
         }
     }
-    if (single && (format & (DT_VCENTER | DT_BOTTOM))) return y - rect->top + height;
+    if (single && (format & (DT_VCENTER | DT_BOTTOM))) return Clamp(y - rect->top + height);
     return height;
 }

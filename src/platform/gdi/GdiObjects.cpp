@@ -173,9 +173,10 @@ RectList& UserClip(DCObject* dc) {
 }
 
 RECT LogicalToDevice(const DCObject* dc, int l, int t, int r, int b) {
-    int dx = dc->viewportOrg.x - dc->windowOrg.x;
-    int dy = dc->viewportOrg.y - dc->windowOrg.y;
-    return RECT{std::min(l, r) + dx, std::min(t, b) + dy, std::max(l, r) + dx, std::max(t, b) + dy};
+    int64_t dx = int64_t(dc->viewportOrg.x) - dc->windowOrg.x;
+    int64_t dy = int64_t(dc->viewportOrg.y) - dc->windowOrg.y;
+    return RECT{Clamp(std::min(l, r) + dx), Clamp(std::min(t, b) + dy), Clamp(std::max(l, r) + dx),
+                Clamp(std::max(t, b) + dy)};
 }
 
 }  // namespace
@@ -204,8 +205,8 @@ bool GetSource(HDC hdc, Target* t) {
     DCObject* dc = FindDC(hdc);
     if (!dc || !SurfaceOf(dc, &t->surface) || !t->surface.Valid()) return false;
     t->dc = dc;
-    t->dx = dc->viewportOrg.x - dc->windowOrg.x + dc->deviceOrigin.x;
-    t->dy = dc->viewportOrg.y - dc->windowOrg.y + dc->deviceOrigin.y;
+    t->dx = Clamp(int64_t(dc->viewportOrg.x) - dc->windowOrg.x + dc->deviceOrigin.x);
+    t->dy = Clamp(int64_t(dc->viewportOrg.y) - dc->windowOrg.y + dc->deviceOrigin.y);
     t->onScreen = dc->kind != DCKind::Memory;
     t->clip = nullptr;
     return true;
@@ -485,70 +486,57 @@ int GetObject(HGDIOBJ object, int size, LPVOID buffer) { return GetObjectW(objec
 // ---------------------------------------------------------------------------------
 // DC state
 
+namespace {
+
+// Sets one field of a DC's state and returns the old value, or failure for a bad DC.
+template <class T>
+T Exchange(HDC hdc, T DCObject::*field, T value, T failure) {
+    DCObject* dc = FindDC(hdc);
+    if (!dc) return failure;
+    T old = dc->*field;
+    dc->*field = value;
+    return old;
+}
+
+template <class T>
+T Read(HDC hdc, T DCObject::*field, T failure) {
+    DCObject* dc = FindDC(hdc);
+    return dc ? dc->*field : failure;
+}
+
+}  // namespace
+
 COLORREF SetTextColor(HDC hdc, COLORREF colour) {
-    DCObject* dc = FindDC(hdc);
-    if (!dc) return CLR_INVALID;
-    COLORREF old = dc->textColour;
-    dc->textColour = colour & 0x00FFFFFF;
-    return old;
+    return Exchange(hdc, &DCObject::textColour, colour & 0x00FFFFFF, CLR_INVALID);
 }
-
-COLORREF GetTextColor(HDC hdc) {
-    DCObject* dc = FindDC(hdc);
-    return dc ? dc->textColour : CLR_INVALID;
-}
-
+COLORREF GetTextColor(HDC hdc) { return Read(hdc, &DCObject::textColour, CLR_INVALID); }
 COLORREF SetBkColor(HDC hdc, COLORREF colour) {
-    DCObject* dc = FindDC(hdc);
-    if (!dc) return CLR_INVALID;
-    COLORREF old = dc->bkColour;
-    dc->bkColour = colour & 0x00FFFFFF;
-    return old;
+    return Exchange(hdc, &DCObject::bkColour, colour & 0x00FFFFFF, CLR_INVALID);
 }
-
-COLORREF GetBkColor(HDC hdc) {
-    DCObject* dc = FindDC(hdc);
-    return dc ? dc->bkColour : CLR_INVALID;
-}
+COLORREF GetBkColor(HDC hdc) { return Read(hdc, &DCObject::bkColour, CLR_INVALID); }
 
 int SetBkMode(HDC hdc, int mode) {
-    DCObject* dc = FindDC(hdc);
-    if (!dc || (mode != TRANSPARENT && mode != OPAQUE)) return 0;
-    int old = dc->bkMode;
-    dc->bkMode = mode;
-    return old;
+    if (mode != TRANSPARENT && mode != OPAQUE) return 0;
+    return Exchange(hdc, &DCObject::bkMode, mode, 0);
 }
-
-int GetBkMode(HDC hdc) {
-    DCObject* dc = FindDC(hdc);
-    return dc ? dc->bkMode : 0;
-}
+int GetBkMode(HDC hdc) { return Read(hdc, &DCObject::bkMode, 0); }
 
 int SetStretchBltMode(HDC hdc, int mode) {
-    DCObject* dc = FindDC(hdc);
-    if (!dc || mode < BLACKONWHITE || mode > BILINEAR) return 0;
-    int old = dc->stretchMode;
-    dc->stretchMode = mode;
-    return old;
+    if (mode < BLACKONWHITE || mode > BILINEAR) return 0;
+    return Exchange(hdc, &DCObject::stretchMode, mode, 0);
 }
-
-int GetStretchBltMode(HDC hdc) {
-    DCObject* dc = FindDC(hdc);
-    return dc ? dc->stretchMode : 0;
-}
+int GetStretchBltMode(HDC hdc) { return Read(hdc, &DCObject::stretchMode, 0); }
 
 namespace {
 BOOL SetOrigin(HDC hdc, POINT DCObject::*field, int x, int y, LPPOINT previous) {
-    DCObject* dc = FindDC(hdc);
-    if (!dc) return FALSE;
-    if (previous) *previous = dc->*field;
-    dc->*field = POINT{x, y};
+    if (!FindDC(hdc)) return FALSE;
+    POINT old = Exchange(hdc, field, POINT{x, y}, POINT{0, 0});
+    if (previous) *previous = old;
     return TRUE;
 }
 BOOL GetOrigin(HDC hdc, POINT DCObject::*field, LPPOINT origin) {
-    DCObject* dc = FindDC(hdc);
-    if (!dc || !origin) return FALSE;
-    *origin = dc->*field;
+    if (!FindDC(hdc) || !origin) return FALSE;
+    *origin = Read(hdc, field, POINT{0, 0});
     return TRUE;
 }
 }  // namespace
@@ -565,6 +553,23 @@ BOOL GetWindowOrgEx(HDC hdc, LPPOINT origin) { return GetOrigin(hdc, &DCObject::
 // ---------------------------------------------------------------------------------
 // Clipping
 
+namespace {
+
+// The area the target may draw on now, in surface coordinates, held as few rectangles.
+RectList Drawable(const Target& t) {
+    RectList area;
+    for (const RECT& r : *t.clip) area.AddUnion(r);
+    area.Normalize();
+    return area;
+}
+
+int ClipComplexity(HDC hdc) {
+    Target t;
+    return GetTarget(hdc, &t) ? Drawable(t).Complexity() : ERROR;
+}
+
+}  // namespace
+
 int SelectClipRgn(HDC hdc, HRGN region) {
     DCObject* dc = FindDC(hdc);
     if (!dc) return ERROR;
@@ -572,13 +577,13 @@ int SelectClipRgn(HDC hdc, HRGN region) {
     if (!region) {
         dc->hasUserClip = false;
         dc->userClip.Clear();
-        return SIMPLEREGION;
+        return ClipComplexity(hdc);
     }
     RegionObject* r = FindRegion(region);
     if (!r) return ERROR;
     dc->userClip = r->area;
     dc->hasUserClip = true;
-    return dc->userClip.Complexity();
+    return ClipComplexity(hdc);
 }
 
 int ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom) {
@@ -587,7 +592,7 @@ int ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom) {
     RectList& clip = UserClip(dc);
     clip.Subtract(LogicalToDevice(dc, left, top, right, bottom));
     clip.Normalize();
-    return clip.Complexity();
+    return ClipComplexity(hdc);
 }
 
 int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom) {
@@ -595,15 +600,13 @@ int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom) {
     if (!dc) return ERROR;
     RectList& clip = UserClip(dc);
     clip.Intersect(LogicalToDevice(dc, left, top, right, bottom));
-    return clip.Complexity();
+    return ClipComplexity(hdc);
 }
 
 int GetClipBox(HDC hdc, LPRECT box) {
     Target t;
     if (!box || !GetTarget(hdc, &t)) return ERROR;
-    RectList area;
-    for (const RECT& r : *t.clip) area.AddUnion(r);
-    area.Normalize();
+    RectList area = Drawable(t);
     RECT b = area.Bounds();
     *box = RECT{b.left - t.dx, b.top - t.dy, b.right - t.dx, b.bottom - t.dy};
     if (area.Empty()) *box = RECT{0, 0, 0, 0};

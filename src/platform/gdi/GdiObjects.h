@@ -89,6 +89,11 @@ struct DCObject : HandleObject {
     std::vector<RECT> clip;
 };
 
+// Coordinates beyond this lie outside every surface; holding values to it keeps every
+// sum of a coordinate, an origin and a size inside the range of int.
+constexpr int64_t kCoordLimit = int64_t(1) << 28;
+inline LONG Clamp(int64_t v) { return static_cast<LONG>(v < -kCoordLimit ? -kCoordLimit : v > kCoordLimit ? kCoordLimit : v); }
+
 // Where a DC draws: its surface, how logical coordinates map onto it and which parts
 // of it may change.
 struct Target {
@@ -99,8 +104,10 @@ struct Target {
     const std::vector<RECT>* clip = nullptr;  // surface coordinates, never outside the surface
     bool onScreen = false;
 
+    LONG X(int64_t logical) const { return Clamp(logical + dx); }
+    LONG Y(int64_t logical) const { return Clamp(logical + dy); }
     RECT ToSurface(const RECT& logical) const {
-        return RECT{logical.left + dx, logical.top + dy, logical.right + dx, logical.bottom + dy};
+        return RECT{X(logical.left), Y(logical.top), X(logical.right), Y(logical.bottom)};
     }
     // Tells the screen which part changed (a no-op for bitmaps).
     void Touched(const RECT& surfaceRect) const;

@@ -1,6 +1,7 @@
 #include "platform/gdi/RectList.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "platform/gdi/WinGdi.h"
 
@@ -58,11 +59,14 @@ void RectList::AddUnion(const RECT& r) {
 }
 
 void RectList::Offset(int dx, int dy) {
+    // Held inside the range of int: a region moved that far away is out of reach anyway.
+    static constexpr int64_t limit = INT_MAX / 2;
+    auto move = [](LONG v, int d) { return static_cast<LONG>(std::clamp<int64_t>(int64_t(v) + d, -limit, limit)); };
     for (RECT& r : rects_) {
-        r.left += dx;
-        r.right += dx;
-        r.top += dy;
-        r.bottom += dy;
+        r.left = move(r.left, dx);
+        r.right = move(r.right, dx);
+        r.top = move(r.top, dy);
+        r.bottom = move(r.bottom, dy);
     }
 }
 

@@ -55,21 +55,40 @@ void Plot(const Target& t, const PenInfo& pen, int x, int y) {
     FillNative(t, RECT{x - half, y - half, x - half + pen.width, y - half + pen.width}, pen.native);
 }
 
+// The bounds of the target's clip, widened by margin.
+RECT ClipBounds(const Target& t, int margin) {
+    RECT b{0, 0, 0, 0};
+    for (const RECT& c : *t.clip) b = RectBounds(b, c);
+    return RECT{b.left - margin, b.top - margin, b.right + margin, b.bottom + margin};
+}
+
+// Steps k of [0, n) whose major coordinate m0 + k * step lies in [lo, hi).
+void StepsInside(int64_t m0, int step, int64_t n, int64_t lo, int64_t hi, int64_t* first, int64_t* last) {
+    int64_t a = step > 0 ? lo - m0 : m0 - (hi - 1), b = step > 0 ? hi - 1 - m0 : m0 - lo;
+    *first = std::max<int64_t>(0, a);
+    *last = std::min<int64_t>(n - 1, b);
+}
+
+// The pixels from (x0, y0) towards (x1, y1), the end point left out: one per step along
+// the longer axis, the other axis rounded to the nearest pixel. Only the steps that can
+// reach the clip are walked, however long the line.
 void DrawLine(const Target& t, const PenInfo& pen, int x0, int y0, int x1, int y1) {
-    int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
-    int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
-    int err = dx + dy;
-    while (x0 != x1 || y0 != y1) {
-        Plot(t, pen, x0, y0);
-        int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x0 += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            y0 += sy;
-        }
+    int64_t dx = int64_t(x1) - x0, dy = int64_t(y1) - y0;
+    bool xMajor = std::llabs(dx) >= std::llabs(dy);
+    int64_t n = xMajor ? std::llabs(dx) : std::llabs(dy);
+    if (n == 0) return;
+    int step = (xMajor ? dx : dy) > 0 ? 1 : -1;
+    int64_t minorDelta = xMajor ? dy : dx;
+    RECT box = ClipBounds(t, pen.width);
+    int64_t first, last;
+    StepsInside(xMajor ? x0 : y0, step, n, xMajor ? box.left : box.top, xMajor ? box.right : box.bottom, &first,
+                &last);
+    for (int64_t k = first; k <= last; ++k) {
+        int64_t num = 2 * k * minorDelta + (minorDelta >= 0 ? n : -n);  // rounds halves away from the start
+        int64_t minor = num >= 0 ? num / (2 * n) : -((-num) / (2 * n));
+        int64_t major = (xMajor ? x0 : y0) + k * step;
+        int64_t other = (xMajor ? y0 : x0) + minor;
+        Plot(t, pen, static_cast<int>(xMajor ? major : other), static_cast<int>(xMajor ? other : major));
     }
 }
 
@@ -85,7 +104,8 @@ void FillPolygon(const Target& t, const std::vector<POINT>& pts, uint32_t native
     }
     std::vector<double> xs;
     size_t n = pts.size();
-    for (LONG y = top; y < bottom; ++y) {
+    RECT box = ClipBounds(t, 0);
+    for (LONG y = std::max(top, box.top); y < std::min(bottom, box.bottom); ++y) {
         double yc = y + 0.5;
         xs.clear();
         for (size_t i = 0; i < n; ++i) {
@@ -112,24 +132,18 @@ void OutlinePolygon(const Target& t, const PenInfo& pen, const std::vector<POINT
     }
 }
 
-// The row spans [left, right) of a rectangle with rounded corners, one per row from top.
-std::vector<std::pair<int, int>> RoundSpans(const RECT& r, int ellipseWidth, int ellipseHeight) {
-    double rx = std::min(ellipseWidth, int(r.right - r.left)) / 2.0;
-    double ry = std::min(ellipseHeight, int(r.bottom - r.top)) / 2.0;
-    std::vector<std::pair<int, int>> spans;
-    for (LONG y = r.top; y < r.bottom; ++y) {
-        double py = y + 0.5;
-        double cy = std::clamp(py, r.top + ry, r.bottom - ry);
-        double inset = 0;
-        if (ry > 0 && py != cy) {
-            double v = (py - cy) / ry;
-            inset = rx * (1 - std::sqrt(std::max(0.0, 1 - v * v)));
-        }
-        int left = static_cast<int>(std::ceil(r.left + inset - 0.5));
-        int right = static_cast<int>(std::ceil(r.right - inset - 0.5));
-        spans.emplace_back(left, std::max(left, right));
+// The span [left, right) of row y of a rectangle with rounded corners.
+std::pair<LONG, LONG> RoundSpan(const RECT& r, double rx, double ry, LONG y) {
+    double py = y + 0.5;
+    double cy = std::clamp(py, r.top + ry, r.bottom - ry);
+    double inset = 0;
+    if (ry > 0 && py != cy) {
+        double v = (py - cy) / ry;
+        inset = rx * (1 - std::sqrt(std::max(0.0, 1 - v * v)));
     }
-    return spans;
+    LONG left = static_cast<LONG>(std::ceil(r.left + inset - 0.5));
+    LONG right = static_cast<LONG>(std::ceil(r.right - inset - 0.5));
+    return {left, std::max(left, right)};
 }
 
 void DrawRoundShape(const Target& t, RECT r, int ew, int eh) {
@@ -141,28 +155,31 @@ void DrawRoundShape(const Target& t, RECT r, int ew, int eh) {
         --r.bottom;
     }
     if (RectEmpty(r)) return;
-    auto spans = RoundSpans(r, ew, eh);
-    int rows = static_cast<int>(spans.size());
-    for (int i = 0; i < rows; ++i) {
-        int y = r.top + i;
-        auto [left, right] = spans[i];
+    double rx = std::min<int64_t>(ew, int64_t(r.right) - r.left) / 2.0;
+    double ry = std::min<int64_t>(eh, int64_t(r.bottom) - r.top) / 2.0;
+    auto inside = [&](LONG row, LONG x) {
+        if (row < r.top || row >= r.bottom) return false;
+        auto span = RoundSpan(r, rx, ry, row);
+        return x >= span.first && x < span.second;
+    };
+    PenInfo thin = pen;
+    thin.width = 1;
+    RECT box = RectIntersection(r, ClipBounds(t, 0));
+    for (LONG y = box.top; y < box.bottom; ++y) {
+        auto [left, right] = RoundSpan(r, rx, ry, y);
         if (!pen.draws) {
             if (filled) FillSpan(t, y, left, right, fill);
             continue;
         }
         // A pixel is outline when a neighbour above, below or beside lies outside the shape.
-        auto inside = [&](int row, int x) {
-            return row >= 0 && row < rows && x >= spans[row].first && x < spans[row].second;
-        };
-        for (int x = left; x < right; ++x) {
-            bool edge = x == left || x == right - 1 || !inside(i - 1, x) || !inside(i + 1, x);
+        LONG from = std::max(left, box.left - 1), to = std::min(right, box.right + 1);
+        for (LONG x = from; x < to; ++x) {
+            bool edge = x == left || x == right - 1 || !inside(y - 1, x) || !inside(y + 1, x);
             if (edge) {
-                PenInfo thin = pen;
-                thin.width = 1;
                 Plot(t, thin, x, y);
             } else if (filled) {
-                int end = x;
-                while (end < right - 1 && inside(i - 1, end) && inside(i + 1, end)) ++end;
+                LONG end = x;
+                while (end < to && end < right - 1 && inside(y - 1, end) && inside(y + 1, end)) ++end;
                 FillSpan(t, y, x, end, fill);
                 x = end - 1;
             }
@@ -183,8 +200,8 @@ using namespace gdi;
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF colour) {
     Target t;
     if (!GetTarget(hdc, &t)) return CLR_INVALID;
-    x += t.dx;
-    y += t.dy;
+    x = t.X(x);
+    y = t.Y(y);
     if (!InClip(t, x, y)) return CLR_INVALID;
     uint32_t native = EncodeColour(t.surface.format, colour & 0x00FFFFFF);
     WritePixel(t.surface, x, y, native);
@@ -195,8 +212,8 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF colour) {
 COLORREF GetPixel(HDC hdc, int x, int y) {
     Target t;
     if (!GetTarget(hdc, &t)) return CLR_INVALID;
-    x += t.dx;
-    y += t.dy;
+    x = t.X(x);
+    y = t.Y(y);
     if (!InClip(t, x, y)) return CLR_INVALID;
     return DecodeColour(t.surface.format, ReadPixel(t.surface, x, y));
 }
@@ -215,7 +232,7 @@ BOOL LineTo(HDC hdc, int x, int y) {
     POINT from = t.dc->current;
     t.dc->current = POINT{x, y};
     PenInfo pen = CurrentPen(t);
-    if (pen.draws) DrawLine(t, pen, from.x + t.dx, from.y + t.dy, x + t.dx, y + t.dy);
+    if (pen.draws) DrawLine(t, pen, t.X(from.x), t.Y(from.y), t.X(x), t.Y(y));
     return TRUE;
 }
 
@@ -223,10 +240,7 @@ BOOL Polygon(HDC hdc, const POINT* points, int count) {
     Target t;
     if (!points || count < 2 || !GetTarget(hdc, &t)) return FALSE;
     std::vector<POINT> pts(points, points + count);
-    for (POINT& p : pts) {
-        p.x += t.dx;
-        p.y += t.dy;
-    }
+    for (POINT& p : pts) p = POINT{t.X(p.x), t.Y(p.y)};
     uint32_t fill;
     if (CurrentBrush(t, &fill)) FillPolygon(t, pts, fill);
     PenInfo pen = CurrentPen(t);

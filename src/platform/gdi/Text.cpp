@@ -54,11 +54,26 @@ inline uint32_t BlendLcd(uint32_t text, uint32_t dest, const uint8_t* cov) {
     return out;
 }
 
+// Greyscale coverage onto 32-bit pixels, the common case (coverage 0 keeps the pixel
+// and 255 gives the colour, exactly); a DIB's own alpha is left as it was.
+void BlendGreyWide(const Surface& s, const Glyph& g, int gx, int gy, const RECT& piece, uint32_t rgb) {
+    bool keepAlpha = s.format == PixelFormat::Argb32;
+    int n = piece.right - piece.left;
+    for (int y = piece.top; y < piece.bottom; ++y) {
+        const uint8_t* cov = g.coverage.data() + static_cast<size_t>(y - gy) * g.width + (piece.left - gx);
+        BlendRowCoverage(rgb, cov, reinterpret_cast<uint32_t*>(s.Row(y)) + piece.left, n, keepAlpha);
+    }
+}
+
 void BlendPiece(const Surface& s, const Glyph& g, int gx, int gy, const RECT& piece, COLORREF colour) {
     uint32_t rgb = ColourToRgb(colour);
     bool lcd = g.render == GlyphRender::Lcd;
-    int channels = lcd ? 3 : 1;
     bool wide = s.format == PixelFormat::Rgb32 || s.format == PixelFormat::Argb32;
+    if (wide && !lcd) {
+        BlendGreyWide(s, g, gx, gy, piece, rgb);
+        return;
+    }
+    int channels = lcd ? 3 : 1;
     uint32_t monoInk = EncodeColour(s.format, colour);
     for (int y = piece.top; y < piece.bottom; ++y) {
         const uint8_t* cov = g.coverage.data() +
@@ -107,7 +122,7 @@ int MeasureRun(RealizedFont& font, const WCHAR* text, int n, int* partial) {
     for (int i = 0; i < n;) {
         int units;
         char32_t c = CharAt(text, n, i, &units);
-        extent += font.Advance(c);
+        extent = Clamp(int64_t(extent) + font.Advance(c));
         for (int k = 0; k < units; ++k)
             if (partial) partial[i + k] = extent;
         i += units;
@@ -132,24 +147,25 @@ void DrawRun(const Target& t, RealizedFont& font, int x, int y, const WCHAR* tex
     const FontMetrics& m = font.Metrics();
     int ux, uy;
     Direction(font.QuarterTurns(), &ux, &uy);
-    int total = 0;
+    int64_t sum = 0;
     if (dx) {
-        for (int i = 0; i < n; ++i) total += dx[i];
+        for (int i = 0; i < n; ++i) sum += dx[i];
     } else {
-        total = MeasureRun(font, text, n, nullptr);
+        sum = MeasureRun(font, text, n, nullptr);
     }
+    int total = Clamp(sum);
     if (opaque) {
         RECT cell = RunCell(font, x, y, total);
         if (clip) cell = RectIntersection(cell, *clip);
         FillNative(t, cell, EncodeColour(t.surface.format, t.dc->bkColour));
     }
     COLORREF colour = t.dc->textColour;
-    int pen = 0;
+    int64_t pen = 0;
     for (int i = 0; i < n;) {
         int units;
         char32_t c = CharAt(text, n, i, &units);
         if (const Glyph* g = font.GetGlyph(c))
-            DrawGlyph(t, *g, x + ux * pen + g->left, y + uy * pen + g->top, clip, colour);
+            DrawGlyph(t, *g, Clamp(x + ux * pen + g->left), Clamp(y + uy * pen + g->top), clip, colour);
         if (dx) {
             for (int k = 0; k < units; ++k) pen += dx[i + k];
         } else {
@@ -222,7 +238,7 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCWSTR 
     if (rect) clip = t.ToSurface(*rect);
     if ((options & ETO_OPAQUE) && rect) FillNative(t, clip, EncodeColour(t.surface.format, t.dc->bkColour));
     if (count == 0) return TRUE;
-    DrawRun(t, *font, x + t.dx, y + t.dy, text, static_cast<int>(count), dx,
+    DrawRun(t, *font, t.X(x), t.Y(y), text, static_cast<int>(count), dx,
             (options & ETO_CLIPPED) && rect ? &clip : nullptr, t.dc->bkMode == OPAQUE);
     return TRUE;
 }

@@ -14,18 +14,8 @@ namespace imaging {
 
 namespace {
 
-struct Reader {
-    const uint8_t* data;
-    size_t size;
-    size_t offset;
-};
-
 int ReadBytes(GifFileType* gif, GifByteType* out, int length) {
-    auto* r = static_cast<Reader*>(gif->UserData);
-    size_t n = std::min(static_cast<size_t>(std::max(length, 0)), r->size - r->offset);
-    std::memcpy(out, r->data + r->offset, n);
-    r->offset += n;
-    return static_cast<int>(n);
+    return static_cast<int>(static_cast<ByteReader*>(gif->UserData)->Take(out, static_cast<size_t>(std::max(length, 0))));
 }
 
 // Reads an extension, noting the transparent index of a graphic control block.
@@ -90,7 +80,7 @@ std::unique_ptr<Picture> ReadFirstFrame(GifFileType* gif) {
 }  // namespace
 
 std::unique_ptr<Picture> DecodeGif(const uint8_t* data, size_t size) {
-    Reader reader{data, size, 0};
+    ByteReader reader{data, size, 0};
     int error = 0;
     GifFileType* gif = DGifOpen(&reader, ReadBytes, &error);
     if (!gif) return nullptr;

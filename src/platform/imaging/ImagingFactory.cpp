@@ -78,7 +78,25 @@ std::shared_ptr<Picture> Scaled(const Picture& source, int width, int height) {
     return out;
 }
 
-class ImageObject final : public IImage, public IBitmapImage, public IBasicBitmapOps {
+// The codec's objects: made with one reference, deleted when the last one is released.
+template <class... Interfaces>
+class ComObject : public Interfaces... {
+public:
+    ULONG AddRef() override { return ++references_; }
+    ULONG Release() override {
+        ULONG left = --references_;
+        if (left == 0) delete this;
+        return left;
+    }
+
+protected:
+    virtual ~ComObject() = default;
+
+private:
+    ULONG references_ = 1;
+};
+
+class ImageObject final : public ComObject<IImage, IBitmapImage, IBasicBitmapOps> {
 public:
     ImageObject(std::shared_ptr<Picture> picture, bool bitmap) : picture_(std::move(picture)), bitmap_(bitmap) {}
 
@@ -92,12 +110,6 @@ public:
         else return E_NOINTERFACE;
         AddRef();
         return S_OK;
-    }
-    ULONG AddRef() override { return ++references_; }
-    ULONG Release() override {
-        ULONG left = --references_;
-        if (left == 0) delete this;
-        return left;
     }
 
     HRESULT GetPhysicalDimension(SIZE* size) override {
@@ -165,7 +177,6 @@ public:
     const std::shared_ptr<Picture>& picture() const { return picture_; }
 
 private:
-    ~ImageObject() = default;
 
     // In 0.01 mm; resolutions a file may claim are held to a sane range.
     SIZE Physical() const {
@@ -176,7 +187,6 @@ private:
 
     std::shared_ptr<Picture> picture_;
     bool bitmap_;
-    ULONG references_ = 1;
 };
 
 HRESULT Wrap(std::unique_ptr<Picture> picture, IImage** image) {
@@ -185,7 +195,7 @@ HRESULT Wrap(std::unique_ptr<Picture> picture, IImage** image) {
     return S_OK;
 }
 
-class Factory final : public IImagingFactory {
+class Factory final : public ComObject<IImagingFactory> {
 public:
     HRESULT QueryInterface(REFIID iid, void** out) override {
         if (!out) return E_POINTER;
@@ -194,12 +204,6 @@ public:
         *out = static_cast<IImagingFactory*>(this);
         AddRef();
         return S_OK;
-    }
-    ULONG AddRef() override { return ++references_; }
-    ULONG Release() override {
-        ULONG left = --references_;
-        if (left == 0) delete this;
-        return left;
     }
 
     HRESULT CreateImageFromFile(const WCHAR* filename, IImage** image) override {
@@ -243,9 +247,6 @@ public:
         return S_OK;
     }
 
-private:
-    ~Factory() = default;
-    ULONG references_ = 1;
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/imaging/Picture.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace imaging {
@@ -66,6 +67,13 @@ std::unique_ptr<Picture> Picture::Turned(int turns) const {
         }
     }
     return out;
+}
+
+size_t ByteReader::Take(uint8_t* out, size_t n) {
+    n = std::min(n, size - offset);
+    std::memcpy(out, data + offset, n);
+    offset += n;
+    return n;
 }
 
 std::unique_ptr<Picture> DecodePicture(const uint8_t* data, size_t size) {

@@ -46,6 +46,15 @@ private:
     uint32_t* bits_ = nullptr;
 };
 
+// Bytes in memory read front to back by the decoders' read callbacks.
+struct ByteReader {
+    const uint8_t* data;
+    size_t size;
+    size_t offset;
+    // Copies up to n bytes (fewer at the end) and returns how many.
+    size_t Take(uint8_t* out, size_t n);
+};
+
 // Decoders. Each refuses what it cannot read completely: a truncated or damaged file
 // gives null, never a partly filled picture.
 std::unique_ptr<Picture> DecodeJpeg(const uint8_t* data, size_t size);

@@ -12,17 +12,8 @@ namespace imaging {
 
 namespace {
 
-struct Reader {
-    const uint8_t* data;
-    size_t size;
-    size_t offset;
-};
-
 void ReadBytes(png_structp png, png_bytep out, png_size_t length) {
-    auto* r = static_cast<Reader*>(png_get_io_ptr(png));
-    if (length > r->size - r->offset) png_error(png, "truncated");
-    std::memcpy(out, r->data + r->offset, length);
-    r->offset += length;
+    if (static_cast<ByteReader*>(png_get_io_ptr(png))->Take(out, length) != length) png_error(png, "truncated");
 }
 
 void Quiet(png_structp, png_const_charp) {}
@@ -78,7 +69,7 @@ std::unique_ptr<Picture> DecodePng(const uint8_t* data, size_t size) {
         return nullptr;
     }
     png_set_user_limits(png, kMaxSide, kMaxSide);
-    Reader reader{data, size, 0};
+    ByteReader reader{data, size, 0};
     png_set_read_fn(png, &reader, ReadBytes);
     std::unique_ptr<Picture> picture;
     std::vector<png_bytep> rows;

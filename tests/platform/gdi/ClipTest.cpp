@@ -123,6 +123,39 @@ TEST(ScrollDC, MovesPixelsAndReportsTheUncoveredBand) {
     EXPECT_FALSE(ScrollDC(nullptr, 0, 1, &scroll, nullptr, nullptr, &update));
 }
 
+TEST(Clip, ExtremeCoordinatesNeitherOverflowNorTakeLong) {
+    TestSurface s(8, 8);
+    s.Fill(0);
+    const int big = 0x7FFFFFF0, small = -0x7FFFFFF0;
+    SetViewportOrgEx(s.dc(), big, small, nullptr);
+    MoveToEx(s.dc(), small, big, nullptr);
+    EXPECT_TRUE(LineTo(s.dc(), big, small));
+    SetViewportOrgEx(s.dc(), 0, 0, nullptr);
+    MoveToEx(s.dc(), small, small, nullptr);
+    EXPECT_TRUE(LineTo(s.dc(), big, big));  // crosses the whole surface diagonally
+    EXPECT_EQ(s.At(3, 3), 0u);
+    EXPECT_EQ(s.CountNot(0), 0);  // black pen on black
+    SelectObject(s.dc(), GetStockObject(WHITE_PEN));
+    MoveToEx(s.dc(), small, small, nullptr);
+    LineTo(s.dc(), big, big);
+    EXPECT_EQ(s.CountNot(0), 8);
+    EXPECT_TRUE(Rectangle(s.dc(), small, small, big, big));
+    EXPECT_TRUE(RoundRect(s.dc(), small, small, big, big, big, big));
+    const POINT huge[3] = {{small, small}, {big, 0}, {0, big}};
+    EXPECT_TRUE(Polygon(s.dc(), huge, 3));
+    RECT all{small, small, big, big};
+    EXPECT_TRUE(FillRect(s.dc(), &all, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH))));
+    EXPECT_EQ(s.At(7, 7), Rgb(128, 128, 128));
+    TestSurface src(4, 4);
+    EXPECT_TRUE(BitBlt(s.dc(), big, big, big, big, src.dc(), small, small, SRCCOPY));
+    EXPECT_TRUE(StretchBlt(s.dc(), small, small, big, big, src.dc(), 0, 0, 4, 4, SRCCOPY));
+    EXPECT_TRUE(ExtTextOutW(s.dc(), big, small, 0, nullptr, reinterpret_cast<LPCWSTR>(u"中文"), 2, nullptr));
+    EXPECT_GT(DrawTextW(s.dc(), reinterpret_cast<LPCWSTR>(u"中文 text"), -1, &all, DT_WORDBREAK), 0);
+    EXPECT_EQ(ExcludeClipRect(s.dc(), small, small, big, big), NULLREGION);
+    RECT update;
+    EXPECT_TRUE(ScrollDC(s.dc(), big, small, &all, nullptr, nullptr, &update));
+}
+
 TEST(Rects, HelpersTreatRectanglesAsHalfOpen) {
     RECT a{0, 0, 10, 10}, b{10, 0, 20, 10}, out;
     EXPECT_FALSE(IntersectRect(&out, &a, &b));

@@ -82,6 +82,28 @@ private:
     void* bits_ = nullptr;
 };
 
+// A memory DC with a one-bit bitmap (a mask) selected.
+class MaskSurface {
+public:
+    MaskSurface(int width, int height)
+        : dc_(CreateCompatibleDC(nullptr)), bitmap_(CreateBitmap(width, height, 1, 1, nullptr)) {
+        previous_ = SelectObject(dc_, bitmap_);
+    }
+    ~MaskSurface() {
+        SelectObject(dc_, previous_);
+        DeleteObject(bitmap_);
+        DeleteDC(dc_);
+    }
+    MaskSurface(const MaskSurface&) = delete;
+    MaskSurface& operator=(const MaskSurface&) = delete;
+    HDC dc() const { return dc_; }
+
+private:
+    HDC dc_;
+    HBITMAP bitmap_;
+    HGDIOBJ previous_ = nullptr;
+};
+
 inline uint32_t Rgb(int r, int g, int b) { return (uint32_t(r) << 16) | (uint32_t(g) << 8) | uint32_t(b); }
 
 }  // namespace qmtest

@@ -68,9 +68,8 @@ TEST(Raster, PatBltRefusesOperationsThatReadASourceAndAHollowBrushPaintsNothing)
 // Masks: a colour source becomes 1 (white) where it equals the source's background
 // colour; mask bits 0 take the destination's text colour and 1 its background colour.
 TEST(Raster, MonochromeMasksFollowTheTextAndBackgroundColours) {
-    HDC maskDC = CreateCompatibleDC(nullptr);
-    HBITMAP mask = CreateBitmap(4, 1, 1, 1, nullptr);
-    HGDIOBJ oldMask = SelectObject(maskDC, mask);
+    qmtest::MaskSurface mask(4, 1);
+    HDC maskDC = mask.dc();
     TestSurface colour(4, 1);
     colour.Set(0, 0, Rgb(10, 20, 30));
     colour.Set(1, 0, Rgb(255, 0, 0));
@@ -86,18 +85,13 @@ TEST(Raster, MonochromeMasksFollowTheTextAndBackgroundColours) {
     ASSERT_TRUE(BitBlt(out.dc(), 0, 0, 4, 1, maskDC, 0, 0, SRCCOPY));
     EXPECT_EQ(out.At(0, 0), Rgb(0, 0, 90));
     EXPECT_EQ(out.At(1, 0), Rgb(0, 200, 0));
-
-    SelectObject(maskDC, oldMask);
-    DeleteObject(mask);
-    DeleteDC(maskDC);
 }
 
 // The rounded-picture recipe: AND the picture with the mask drawn black-on-white, AND
 // the target with the mask, OR the two.
 TEST(Raster, MaskedCompositingKeepsTheTargetOutsideTheMask) {
-    HDC maskDC = CreateCompatibleDC(nullptr);
-    HBITMAP mask = CreateBitmap(2, 1, 1, 1, nullptr);
-    HGDIOBJ oldMask = SelectObject(maskDC, mask);
+    qmtest::MaskSurface mask(2, 1);
+    HDC maskDC = mask.dc();
     SetPixel(maskDC, 0, 0, RGB(255, 255, 255));  // outside the shape
     SetPixel(maskDC, 1, 0, RGB(0, 0, 0));        // inside
     TestSurface picture(2, 1), target(2, 1);
@@ -110,9 +104,6 @@ TEST(Raster, MaskedCompositingKeepsTheTargetOutsideTheMask) {
     BitBlt(target.dc(), 0, 0, 2, 1, picture.dc(), 0, 0, SRCPAINT);
     EXPECT_EQ(target.At(0, 0), Rgb(7, 8, 9));
     EXPECT_EQ(target.At(1, 0), Rgb(200, 100, 50));
-    SelectObject(maskDC, oldMask);
-    DeleteObject(mask);
-    DeleteDC(maskDC);
 }
 
 TEST(Raster, SixteenBitPixelsConvertAsTheDeviceDoes) {

@@ -1,0 +1,96 @@
+// Decoding a 2000 x 1500 JPEG with the imaging codec (file read included) against djpeg
+// of libjpeg-turbo's tools on the same file (process start included, output to
+// /dev/null). The comparison is left out, with a message, when djpeg is not installed.
+
+#include <cstdio>
+#include <jpeglib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/imaging/Picture.h"
+
+namespace {
+
+constexpr int kWidth = 2000, kHeight = 1500, kRuns = 9;
+
+// A picture with gradients and detail, so the file is not trivially compressible.
+std::vector<uint8_t> MakeJpeg() {
+    std::vector<uint8_t> rgb(static_cast<size_t>(kWidth) * kHeight * 3);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            uint8_t* p = &rgb[(static_cast<size_t>(y) * kWidth + x) * 3];
+            p[0] = static_cast<uint8_t>(x * 255 / kWidth);
+            p[1] = static_cast<uint8_t>(128 + 100 * std::sin(x * 0.05) * std::cos(y * 0.03));
+            p[2] = static_cast<uint8_t>((x ^ y) & 0xFF);
+        }
+    jpeg_compress_struct c;
+    jpeg_error_mgr err;
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &out, &size);
+    c.image_width = kWidth;
+    c.image_height = kHeight;
+    c.input_components = 3;
+    c.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&c);
+    jpeg_set_quality(&c, 90, TRUE);
+    jpeg_start_compress(&c, TRUE);
+    while (c.next_scanline < c.image_height) {
+        JSAMPROW row = &rgb[static_cast<size_t>(c.next_scanline) * kWidth * 3];
+        jpeg_write_scanlines(&c, &row, 1);
+    }
+    jpeg_finish_compress(&c);
+    std::vector<uint8_t> bytes(out, out + size);
+    jpeg_destroy_compress(&c);
+    std::free(out);
+    return bytes;
+}
+
+template <class F>
+double MedianMs(F&& run) {
+    std::vector<double> runs;
+    for (int r = 0; r < kRuns; ++r) {
+        auto start = std::chrono::steady_clock::now();
+        run();
+        runs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(runs.begin(), runs.end());
+    return runs[runs.size() / 2];
+}
+
+}  // namespace
+
+int main() {
+    std::string path = "/tmp/quillmere-bench-" + std::to_string(getpid()) + ".jpg";
+    std::vector<uint8_t> jpeg = MakeJpeg();
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(jpeg.data()),
+                                                 static_cast<std::streamsize>(jpeg.size()));
+    bool ok = true;
+    double ours = MedianMs([&] {
+        std::ifstream in(path, std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ok = ok && imaging::DecodeJpeg(bytes.data(), bytes.size()) != nullptr;
+    });
+    std::printf("imaging codec, %dx%d JPEG (%zu bytes): %.2f ms%s\n", kWidth, kHeight, jpeg.size(), ours,
+                ok ? "" : " (DECODING FAILED)");
+    if (std::system("command -v djpeg >/dev/null 2>&1") != 0) {
+        std::printf("djpeg is not installed (package libjpeg-turbo-progs): comparison skipped\n");
+    } else {
+        std::string command = "djpeg -outfile /dev/null " + path;
+        double djpeg = MedianMs([&] { ok = ok && std::system(command.c_str()) == 0; });
+        std::printf("djpeg, same file: %.2f ms\n", djpeg);
+        std::printf("ratio (codec / djpeg): %.2f (target within 1.5)\n", ours / djpeg);
+    }
+    std::remove(path.c_str());
+    return ok ? 0 : 1;
+}
