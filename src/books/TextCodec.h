@@ -1,0 +1,145 @@
+#pragma once
+// Text codecs: the bytes of one encoding turned into UTF-16 units one character at a
+// time, forwards and backwards over a byte buffer, and wide text encoded back. The
+// encoding of a plain-text file is recognised from its first bytes.
+//
+// DecodeChar reads up to MaxCharBytes() bytes at its position: callers keep that
+// many bytes readable (the buffered text stream pads its window).
+
+#include <string>
+
+#include "platform/win/WinTypes.h"
+
+typedef int EncodingId;
+constexpr EncodingId kEncodingCodePage = 0;    // the active multibyte code page
+constexpr EncodingId kEncodingUtf8 = 1;        // with byte-order mark
+constexpr EncodingId kEncodingUtf16LE = 2;
+constexpr EncodingId kEncodingUtf16BE = 3;
+constexpr EncodingId kEncodingUtf32LE = 4;     // recognised only
+constexpr EncodingId kEncodingUtf32BE = 5;     // recognised only
+constexpr EncodingId kEncodingBig5 = 6;
+constexpr EncodingId kEncodingUtf8Plain = 11;  // without byte-order mark
+constexpr EncodingId kEncodingTooShort = 100;  // fewer than 2 bytes
+
+// The process-wide multibyte code page of 8-bit text, 936 (GBK) or 950 (BIG5), read
+// by every conversion at the moment of the call.
+extern UINT MultiByteCodePage;
+
+class CTextCodec {
+public:
+    virtual ~CTextCodec() = default;
+    // Decodes the character at bytes into one unit; the bytes it takes, or -1 for a
+    // sequence the encoding refuses (out is then left as it was).
+    virtual int DecodeChar(const BYTE* bytes, WCHAR& out) const = 0;
+    // A new array (delete[]) of count units encoded, with its length; null when the
+    // codec cannot encode or the conversion fails.
+    virtual BYTE* Encode(const WCHAR* text, int count, int& byteCount) const = 0;
+    virtual const BYTE* NextChar(const BYTE* bytes) const = 0;
+    // The start of the character that ends just before bytes, given the number of
+    // readable bytes before it; null when there is none.
+    virtual const BYTE* PrevChar(const BYTE* bytes, int available) const = 0;
+    virtual int MaxCharBytes() const = 0;
+    virtual int IsWideUnit() const { return 0; }
+    virtual int BomLength() const { return 0; }
+    virtual const BYTE* BomBytes() const { return nullptr; }
+    virtual ::EncodingId EncodingId() const = 0;
+};
+
+// The codecs of the three multibyte encodings can also convert a whole buffer through
+// the system with the active code page: a new array (delete[], zero-terminated) and
+// the number of units, or null.
+class CMultiByteCodec : public CTextCodec {
+public:
+    virtual WCHAR* DecodeBuffer(const BYTE* bytes, int length, int& count) const;
+    BYTE* Encode(const WCHAR* text, int count, int& byteCount) const override;
+    int MaxCharBytes() const override { return 2; }
+};
+
+// The active code page through the system, character by character.
+class CAnsiCodec : public CMultiByteCodec {
+public:
+    int DecodeChar(const BYTE* bytes, WCHAR& out) const override;
+    const BYTE* NextChar(const BYTE* bytes) const override;
+    const BYTE* PrevChar(const BYTE* bytes, int available) const override;
+    ::EncodingId EncodingId() const override { return kEncodingCodePage; }
+};
+
+// GBK with a process-wide cache of the double-byte characters already decoded.
+class CGbkCodec : public CAnsiCodec {
+public:
+    int DecodeChar(const BYTE* bytes, WCHAR& out) const override;
+};
+
+// UTF-8 of the Basic Multilingual Plane, with byte-order mark. A four-byte sequence
+// (a character beyond it) and a stray continuation byte decode as U+FFFD.
+class CUtf8Codec : public CTextCodec {
+public:
+    int DecodeChar(const BYTE* bytes, WCHAR& out) const override;
+    BYTE* Encode(const WCHAR* text, int count, int& byteCount) const override;
+    const BYTE* NextChar(const BYTE* bytes) const override;
+    const BYTE* PrevChar(const BYTE* bytes, int available) const override;
+    int MaxCharBytes() const override { return 4; }
+    int BomLength() const override { return 3; }
+    const BYTE* BomBytes() const override;
+    ::EncodingId EncodingId() const override { return kEncodingUtf8; }
+};
+
+// UTF-8 without byte-order mark; it reports the UTF-8 id.
+class CUtf8PlainCodec : public CUtf8Codec {
+public:
+    int BomLength() const override { return 0; }
+    const BYTE* BomBytes() const override { return nullptr; }
+};
+
+class CUtf16LECodec : public CTextCodec {
+public:
+    int DecodeChar(const BYTE* bytes, WCHAR& out) const override;
+    BYTE* Encode(const WCHAR* text, int count, int& byteCount) const override;
+    const BYTE* NextChar(const BYTE* bytes) const override { return bytes + 2; }
+    const BYTE* PrevChar(const BYTE* bytes, int available) const override;
+    int MaxCharBytes() const override { return 2; }
+    int IsWideUnit() const override { return 1; }
+    int BomLength() const override { return 2; }
+    const BYTE* BomBytes() const override;
+    ::EncodingId EncodingId() const override { return kEncodingUtf16LE; }
+};
+
+class CUtf16BECodec : public CUtf16LECodec {
+public:
+    int DecodeChar(const BYTE* bytes, WCHAR& out) const override;
+    BYTE* Encode(const WCHAR* text, int count, int& byteCount) const override;
+    const BYTE* BomBytes() const override;
+    ::EncodingId EncodingId() const override { return kEncodingUtf16BE; }
+};
+
+// BIG5 through the standard mapping table; BIG5 text cannot be encoded.
+class CBig5Codec : public CMultiByteCodec {
+public:
+    int DecodeChar(const BYTE* bytes, WCHAR& out) const override;
+    BYTE* Encode(const WCHAR*, int, int& byteCount) const override;
+    const BYTE* NextChar(const BYTE* bytes) const override;
+    const BYTE* PrevChar(const BYTE* bytes, int available) const override;
+    ::EncodingId EncodingId() const override { return kEncodingBig5; }
+};
+
+EncodingId DetectTextEncoding(const BYTE* bytes, int count);
+// A new codec for the id (owned by the caller), or null for ids without one.
+CTextCodec* CreateTextCodec(EncodingId id);
+
+// Some position holds a byte E0-F0 followed by two bytes 80-C0.
+int ContainsUtf8Sequence(const BYTE* bytes, int count);
+// Decodes length bytes of UTF-8 into out (room for length + 1 units), zero-terminated;
+// returns the units written.
+int Utf8ToWide(WCHAR* out, const BYTE* bytes, int length);
+// A new zero-terminated array (delete[]) of count units as UTF-8, and its length.
+BYTE* WideToUtf8(const WCHAR* text, int count, int& length);
+// Through the active code page; empty when the conversion fails (for NarrowToWide,
+// one invalid sequence empties the whole result).
+std::string WideToNarrow(const std::u16string& text);
+std::u16string NarrowToWide(const std::string& text);
+
+// The BIG5 table: 157 cells for each lead byte A1-F9 (trails 40-7E, then A1-FE),
+// U+FFFD where the mapping has no character.
+constexpr int kBig5Leads = 0xF9 - 0xA1 + 1;
+constexpr int kBig5CellsPerLead = 157;
+const uint16_t* Big5Table();

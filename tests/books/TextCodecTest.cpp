@@ -1,0 +1,323 @@
+#include <gtest/gtest.h>
+
+#include <iconv.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "books/TextCodec.h"
+#include "platform/win/WideString.h"
+
+namespace {
+
+const BYTE* B(const std::string& s) { return reinterpret_cast<const BYTE*>(s.data()); }
+
+// The encoding of text in a code page, by the C library.
+std::string Iconv(const char* to, const std::u16string& text) {
+    iconv_t cd = iconv_open(to, "UTF-16LE");
+    std::string out(text.size() * 4 + 8, '\0');
+    char* in = reinterpret_cast<char*>(const_cast<char16_t*>(text.data()));
+    size_t inLeft = text.size() * 2, outLeft = out.size();
+    char* o = out.data();
+    iconv(cd, &in, &inLeft, &o, &outLeft);
+    iconv_close(cd);
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+// Decodes bytes forward (with padding for the last character) and collects the
+// characters and the position where each one starts.
+struct Walk {
+    std::u16string text;
+    std::vector<int> starts;
+};
+Walk Forward(const CTextCodec& codec, std::string bytes) {
+    Walk walk;
+    size_t size = bytes.size();
+    bytes.append(8, '\0');
+    const BYTE* base = B(bytes);
+    for (const BYTE* p = base; p < base + size;) {
+        WCHAR c = u'?';
+        walk.starts.push_back(int(p - base));
+        codec.DecodeChar(p, c);
+        walk.text += c;
+        p = codec.NextChar(p);
+    }
+    walk.starts.push_back(int(size));
+    return walk;
+}
+
+void ExpectBackStepsMirrorForward(const CTextCodec& codec, const std::string& bytes) {
+    Walk walk = Forward(codec, bytes);
+    std::string padded = bytes + std::string(8, '\0');
+    const BYTE* base = B(padded);
+    for (size_t k = walk.starts.size() - 1; k > 0; --k) {
+        int p = walk.starts[k];
+        const BYTE* prev = codec.PrevChar(base + p, p);
+        ASSERT_NE(prev, nullptr) << "at " << p;
+        EXPECT_EQ(prev - base, walk.starts[k - 1]) << "at " << p << " in " << Utf16ToUtf8(walk.text);
+    }
+    EXPECT_EQ(codec.PrevChar(base, 0), nullptr);
+}
+
+}  // namespace
+
+TEST(TextCodec, RecognisesEncodingsFromTheFirstBytes) {
+    struct Case {
+        std::string bytes;
+        UINT codePage;
+        EncodingId id;
+    } cases[] = {
+        {"A", 936, kEncodingTooShort},
+        {"", 936, kEncodingTooShort},
+        {"\xFE\xFF\0A", 936, kEncodingUtf16BE},
+        {std::string("\xFF\xFE\0\0\x41\0", 6), 936, kEncodingUtf32LE},
+        {std::string("\xFF\xFE\x41\0", 4), 936, kEncodingUtf16LE},
+        {"\xEF\xBB\xBF" "abc", 936, kEncodingUtf8},
+        {std::string("\0\0\xFE\xFF", 4), 936, kEncodingUtf32BE},
+        {"ABCD", 936, kEncodingCodePage},
+        {"\xE4\xB8\xAD" "A", 936, kEncodingUtf8Plain},  // one sequence counted
+        {"\xE4\xB8\x8D" "A", 936, kEncodingUtf8Plain},  // a first character only UTF-8 explains
+        {"\xE4\xB8\x8D" "A", 950, kEncodingBig5},
+        {"AB", 936, kEncodingCodePage},                  // the scan needs three bytes
+        {"\xD6\xD0\xCE\xC4\xB0\xA1" "a", 936, kEncodingCodePage},  // B0 can start no sequence
+        {"\xD6\xD0\xCE\xC4\xB0\xA1", 936, kEncodingUtf8Plain},     // ... but is not reached
+        {"abc\xC3\xA9xyz", 936, kEncodingUtf8Plain},
+        {"ABCD", 950, kEncodingBig5},
+        {"\xA4\xA4\xA4\xE5", 950, kEncodingBig5},
+        {"\xFF\xFE", 950, kEncodingUtf16LE},
+        {"\xEF\xBB\xBF", 950, kEncodingUtf8},
+    };
+    for (const Case& c : cases) {
+        MultiByteCodePage = c.codePage;
+        EXPECT_EQ(DetectTextEncoding(B(c.bytes), int(c.bytes.size())), c.id) << c.bytes << " on " << c.codePage;
+    }
+    MultiByteCodePage = 936;
+}
+
+TEST(TextCodec, CodecsByIdAndTheirProperties) {
+    struct Case {
+        EncodingId id;
+        EncodingId reported;
+        int bom, max, wide;
+    } cases[] = {
+        {kEncodingCodePage, 0, 0, 2, 0}, {kEncodingUtf8, 1, 3, 4, 0}, {kEncodingUtf16LE, 2, 2, 2, 1},
+        {kEncodingUtf16BE, 3, 2, 2, 1},  {kEncodingBig5, 6, 0, 2, 0}, {kEncodingUtf8Plain, 1, 0, 4, 0},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<CTextCodec> codec(CreateTextCodec(c.id));
+        ASSERT_TRUE(codec) << c.id;
+        EXPECT_EQ(codec->EncodingId(), c.reported);
+        EXPECT_EQ(codec->BomLength(), c.bom);
+        EXPECT_EQ(codec->MaxCharBytes(), c.max);
+        EXPECT_EQ(codec->IsWideUnit(), c.wide);
+        EXPECT_EQ(codec->BomBytes() != nullptr, c.bom > 0);
+    }
+    for (EncodingId id : {4, 5, 7, 100, -1}) EXPECT_EQ(CreateTextCodec(id), nullptr) << id;
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(CUtf8Codec().BomBytes()), 3), "\xEF\xBB\xBF");
+    EXPECT_NE(dynamic_cast<CGbkCodec*>(std::unique_ptr<CTextCodec>(CreateTextCodec(0)).get()), nullptr);
+    MultiByteCodePage = 950;
+    std::unique_ptr<CTextCodec> ansi(CreateTextCodec(0));
+    EXPECT_EQ(dynamic_cast<CGbkCodec*>(ansi.get()), nullptr);
+    EXPECT_NE(dynamic_cast<CAnsiCodec*>(ansi.get()), nullptr);
+    MultiByteCodePage = 936;
+}
+
+TEST(TextCodec, Utf8DecodingAndEncoding) {
+    CUtf8PlainCodec utf8;
+    struct Case {
+        std::string bytes;
+        int length;
+        WCHAR c;
+    } cases[] = {
+        {"A", 1, u'A'},
+        {"\xC3\xA9", 2, u'é'},
+        {"\xE4\xB8\xAD", 3, u'中'},
+        {"\xF0\x9F\x98\x80", 4, 0xFFFD},  // beyond one unit
+        {"\x80" "ab", 1, 0xFFFD},         // a stray continuation byte takes nothing else
+        {"\xFF", 1, 0xFFFD},
+    };
+    for (const Case& c : cases) {
+        std::string padded = c.bytes + std::string(4, '\0');
+        WCHAR out = 0;
+        EXPECT_EQ(utf8.DecodeChar(B(padded), out), c.length);
+        EXPECT_EQ(out, c.c);
+        EXPECT_EQ(utf8.NextChar(B(padded)) - B(padded), c.length);
+    }
+    for (auto [text, bytes] : {std::pair<std::u16string, std::string>{u"é", "\xC3\xA9"},
+                               {u"中", "\xE4\xB8\xAD"},
+                               {u"a\U0001F600", "a\xF0\x9F\x98\x80"},
+                               {u"", ""}}) {
+        int n = -1;
+        std::unique_ptr<BYTE[]> encoded(utf8.Encode(text.data(), int(text.size()), n));
+        ASSERT_TRUE(encoded);
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(encoded.get()), size_t(n)), bytes);
+        EXPECT_EQ(encoded[size_t(n)], 0);
+    }
+}
+
+TEST(TextCodec, Big5Decoding) {
+    CBig5Codec big5;
+    struct Case {
+        std::string bytes;
+        int length;
+        WCHAR c;
+    } cases[] = {
+        {"\xA1\x40", 2, 0x3000},
+        {"\xA4\xA4", 2, u'中'},
+        {"\xB3\x5C", 2, u'許'},           // a trail that is a backslash
+        {"\xF9\xD5", 2, 0x9F98},
+        {"\xFA\x40", 2, 0xFFFD},          // a lead beyond the mapping
+        {"\xFE\xFE", 2, 0xFFFD},
+        {"\xA4\x30", 1, 0xA4},            // a lead with no trail stands for itself
+        {"\x80\x40", 1, 0x80},
+        {"\xFF\xA1", 1, 0xFF},
+        {"A", 1, u'A'},
+    };
+    for (const Case& c : cases) {
+        std::string padded = c.bytes + std::string(2, '\0');
+        WCHAR out = 0;
+        EXPECT_EQ(big5.DecodeChar(B(padded), out), c.length) << c.bytes;
+        EXPECT_EQ(out, c.c) << c.bytes;
+    }
+    int n = 7;
+    EXPECT_EQ(big5.Encode(u"中", 1, n), nullptr);
+    EXPECT_EQ(n, 0);
+}
+
+TEST(TextCodec, Big5TableIsTheStandardMapping) {
+    int mapped = 0;
+    const uint16_t* table = Big5Table();
+    for (int lead = 0xA1; lead <= 0xF9; ++lead) {
+        for (int cell = 0; cell < kBig5CellsPerLead; ++cell) mapped += table[(lead - 0xA1) * kBig5CellsPerLead + cell] != 0xFFFD;
+    }
+    EXPECT_GT(mapped, 13000);
+    EXPECT_EQ(table[0], 0x3000);
+}
+
+TEST(TextCodec, SystemCodecsDecodeThroughTheCodePage) {
+    CGbkCodec gbk;
+    CAnsiCodec ansi;
+    for (const CTextCodec* codec : {static_cast<const CTextCodec*>(&gbk), static_cast<const CTextCodec*>(&ansi)}) {
+        WCHAR out = 0;
+        EXPECT_EQ(codec->DecodeChar(B("\xD6\xD0"), out), 2);
+        EXPECT_EQ(out, u'中');
+        EXPECT_EQ(codec->DecodeChar(B("\xD6\xD0"), out), 2);  // the cache answers the second time
+        EXPECT_EQ(out, u'中');
+        EXPECT_EQ(codec->DecodeChar(B("a"), out), 1);
+        EXPECT_EQ(out, u'a');
+        EXPECT_EQ(codec->DecodeChar(B("\x80"), out), 1);
+        EXPECT_EQ(out, u'€');
+        out = u'x';
+        EXPECT_EQ(codec->DecodeChar(B("\xFF" "a"), out), -1);
+        EXPECT_EQ(codec->DecodeChar(B("\x81\x7F"), out), -1);
+        EXPECT_EQ(out, u'x');
+        std::string pair = "\xD6\xD0";
+        EXPECT_EQ(codec->NextChar(B(pair)) - B(pair), 2);
+    }
+    MultiByteCodePage = 950;
+    WCHAR out = 0;
+    EXPECT_EQ(ansi.DecodeChar(B("\xA4\xA4"), out), 2);
+    EXPECT_EQ(out, u'中');
+    MultiByteCodePage = 936;
+}
+
+TEST(TextCodec, BackStepsMirrorTheForwardStep) {
+    // Texts with the hard cases: one Latin letter between two Chinese characters, GBK
+    // characters whose trail byte is a Latin letter, line ends, a trail byte that is a
+    // backslash in BIG5, and runs of characters whose bytes are all lead bytes.
+    std::u16string samples[] = {
+        u"中a中", u"用C语言编程", u"第A章\r\n第B章", u"丂丄丅a丂", u"许功盖 許功蓋", u"abc\r\n\r\n中文。",
+        u"甲乙丙丁戊己庚辛壬癸", u"a中b中c", u"（注）", u"A", u"中",
+    };
+    CGbkCodec gbk;
+    CBig5Codec big5;
+    CUtf8PlainCodec utf8;
+    CUtf16LECodec le;
+    CUtf16BECodec be;
+    for (const std::u16string& text : samples) {
+        SCOPED_TRACE(Utf16ToUtf8(text));
+        std::string gbkBytes = Iconv("GBK", text);
+        EXPECT_EQ(Forward(gbk, gbkBytes).text, text);
+        ExpectBackStepsMirrorForward(gbk, gbkBytes);
+        std::string big5Bytes = Iconv("BIG5", text);
+        if (Forward(big5, big5Bytes).text == text) ExpectBackStepsMirrorForward(big5, big5Bytes);
+        ExpectBackStepsMirrorForward(utf8, Utf16ToUtf8(text));
+        ExpectBackStepsMirrorForward(le, Iconv("UTF-16LE", text));
+        ExpectBackStepsMirrorForward(be, Iconv("UTF-16BE", text));
+    }
+    ExpectBackStepsMirrorForward(big5, Iconv("BIG5", u"許功蓋a中文b"));
+    ExpectBackStepsMirrorForward(utf8, "a\xF0\x9F\x98\x80" "b\x80" "c\xC3\xA9");
+    ExpectBackStepsMirrorForward(gbk, "\x81\x30" "ab\xFF" "c");  // a lead byte takes any byte after it
+}
+
+TEST(TextCodec, BackStepsNeverLeaveTheBuffer) {
+    CUtf8PlainCodec utf8;
+    CGbkCodec gbk;
+    CBig5Codec big5;
+    CUtf16LECodec le;
+    std::string bytes = "\x80\x80\xA4\xA4";
+    const BYTE* end = B(bytes) + 4;
+    for (const CTextCodec* codec : std::initializer_list<const CTextCodec*>{&utf8, &gbk, &big5, &le}) {
+        for (int available = 0; available <= 4; ++available) {
+            const BYTE* prev = codec->PrevChar(end, available);
+            if (prev) {
+                EXPECT_GE(prev, end - available);
+            }
+        }
+    }
+    EXPECT_EQ(le.PrevChar(end, 1), nullptr);
+}
+
+TEST(TextCodec, EncodingRoundTrips) {
+    std::u16string text = u"中文 text，第1章";
+    for (EncodingId id : {kEncodingCodePage, kEncodingUtf8, kEncodingUtf16LE, kEncodingUtf16BE}) {
+        std::unique_ptr<CTextCodec> codec(CreateTextCodec(id));
+        int n = 0;
+        std::unique_ptr<BYTE[]> bytes(codec->Encode(text.data(), int(text.size()), n));
+        ASSERT_TRUE(bytes) << id;
+        std::string encoded(reinterpret_cast<char*>(bytes.get()), size_t(n));
+        EXPECT_EQ(Forward(*codec, encoded).text, text) << id;
+    }
+    int n = 0;
+    std::unique_ptr<BYTE[]> gbk(CGbkCodec().Encode(u"中", 1, n));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(gbk.get()), size_t(n)), "\xD6\xD0");
+    EXPECT_EQ(CGbkCodec().Encode(u"", 0, n), nullptr);
+    std::unique_ptr<BYTE[]> be(CUtf16BECodec().Encode(u"A", 1, n));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(be.get()), size_t(n)), std::string("\0A", 2));
+}
+
+TEST(TextCodec, WholeBufferConversion) {
+    int count = -1;
+    std::string bytes = "\xD6\xD0\xCE\xC4";
+    std::unique_ptr<WCHAR[]> wide(CGbkCodec().DecodeBuffer(B(bytes), 4, count));
+    ASSERT_TRUE(wide);
+    EXPECT_EQ(std::u16string(wide.get()), u"中文");
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(CBig5Codec().DecodeBuffer(B(bytes), 0, count), nullptr);
+}
+
+TEST(TextCodec, ConversionHelpers) {
+    EXPECT_EQ(ContainsUtf8Sequence(B("ab\xE4\xB8\xAD"), 5), 1);
+    EXPECT_EQ(ContainsUtf8Sequence(B("ab\xE4\xB8"), 4), 0);
+    EXPECT_EQ(ContainsUtf8Sequence(B("\xD6\xD0\xCE\xC4"), 4), 0);
+
+    WCHAR out[8];
+    EXPECT_EQ(Utf8ToWide(out, B("a\xE4\xB8\xAD"), 4), 2);
+    EXPECT_EQ(std::u16string(out), u"a中");
+    EXPECT_EQ(Utf8ToWide(out, B("a\xE4\xB8"), 3), 2);  // a cut last character reads no further
+    EXPECT_EQ(out[2], 0);
+    int length = 0;
+    std::unique_ptr<BYTE[]> utf8(WideToUtf8(u"é", 1, length));
+    EXPECT_EQ(length, 2);
+    EXPECT_EQ(utf8[2], 0);
+
+    EXPECT_EQ(WideToNarrow(u"中文"), "\xD6\xD0\xCE\xC4");
+    EXPECT_EQ(NarrowToWide("\xD6\xD0\xCE\xC4"), u"中文");
+    EXPECT_EQ(NarrowToWide("ok\xFF"), u"");  // one invalid sequence empties the result
+    EXPECT_EQ(NarrowToWide(""), u"");
+    MultiByteCodePage = 950;
+    EXPECT_EQ(WideToNarrow(u"中文"), "\xA4\xA4\xA4\xE5");
+    EXPECT_EQ(NarrowToWide("\xA4\xA4\xA4\xE5"), u"中文");
+    MultiByteCodePage = 936;
+}
