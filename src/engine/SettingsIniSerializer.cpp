@@ -2,6 +2,7 @@
 
 #include "books/IniFile.h"
 #include "books/Paths.h"
+#include "books/TextCodec.h"
 #include "engine/IniValues.h"
 
 namespace {
@@ -29,6 +30,9 @@ constexpr size_t kMaxFaceChars = 31;
 
 // The toolbar editor keeps at most 7 functions.
 constexpr int kMaxToolbarItems = 7;
+// The two code pages of 8-bit text the reader knows.
+constexpr int kCodePageGbk = 936;
+constexpr int kCodePageBig5 = 950;
 
 // ---- Tables of keys ---------------------------------------------------------------
 // A key names its field through a small accessor, so that one table drives both
@@ -309,6 +313,10 @@ void SettingsIniSerializer::WriteLayoutSection(CIniFile& ini, const LayoutStyle&
 void SettingsIniSerializer::ReadTextSettings(CIniFile& ini, ReadingSettings& settings) {
     ReadKeys(ini, kTextInts, settings);
     LimitAutoScroll(settings.autoScroll);
+    LONG codePage = 0;
+    if (ini.GetInt(kTxtSetting, u"CodePage", codePage) && (codePage == kCodePageGbk || codePage == kCodePageBig5)) {
+        MultiByteCodePage = static_cast<UINT>(codePage);
+    }
     ReadKeys(ini, kTextBools, settings);
     ReadToolbar(ini, settings.textToolbar, kTextToolbar);
     ReadKeyMap(ini, settings.textKeyMap, kTextKeyboard);
@@ -316,6 +324,7 @@ void SettingsIniSerializer::ReadTextSettings(CIniFile& ini, ReadingSettings& set
 
 void SettingsIniSerializer::WriteTextSettings(CIniFile& ini, const ReadingSettings& settings) {
     WriteKeys(ini, kTextInts, settings);
+    ini.SetInt(kTxtSetting, u"CodePage", static_cast<LONG>(MultiByteCodePage));
     WriteKeys(ini, kTextBools, settings);
     WriteToolbar(ini, settings.textToolbar, kTextToolbar);
     WriteKeyMap(ini, settings.textKeyMap, kTextKeyboard);
