@@ -24,7 +24,7 @@ void MakeVersion(SettingsIniSerializer& store, char tag) {
     s.ScreenMode = tag == 'A' ? 2 : 3;
     s.textStyle.font.face = std::u16string(20, char16_t(tag));
     store.SaveSettings(s);
-    std::vector<BookEntry> marks(600);
+    std::vector<BookEntry> marks(200);
     for (size_t i = 0; i < marks.size(); ++i) {
         std::u16string title = std::u16string(30, char16_t(tag)) + LongToWide(long(i));
         CopyEntryTitle(marks[i], title.c_str());
@@ -64,17 +64,30 @@ TEST(AtomicSaveTest, KilledWriterNeverLeavesACutFile) {
     MakeVersion(b, 'B');
 
     std::mt19937 random(20261221);
-    std::uniform_int_distribution<int> delayMicroseconds(0, 20000);
-    int killsDuringASave = 0;
-    const int kRuns = 200;
-    for (int run = 0; run < kRuns; ++run) {
+    std::uniform_int_distribution<int> delayMicroseconds(0, 8000);
+    // Runs until enough kills landed while a file was being written (a new file beside
+    // the old one existed), where a writer that is not atomic would leave a cut file.
+    const int kWantedKillsWhileWriting = 20;
+    const int kMinRuns = 100;
+    const int kMaxRuns = 3000;
+    int killsWhileWriting = 0;
+    int run = 0;
+    for (; run < kMaxRuns && (run < kMinRuns || killsWhileWriting < kWantedKillsWhileWriting); ++run) {
+        int started[2];
+        ASSERT_EQ(pipe(started), 0);
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            // Tells when it is saving, so that a slow start does not use up the run.
+            if (!a.FlushIniFiles() || write(started[1], "s", 1) != 1) _exit(3);
             for (;;) {
                 if (!a.FlushIniFiles() || !b.FlushIniFiles()) _exit(3);
             }
         }
+        char byte = 0;
+        ASSERT_EQ(read(started[0], &byte, 1), 1);
+        close(started[0]);
+        close(started[1]);
         usleep(delayMicroseconds(random));
         kill(child, SIGKILL);
         int status = 0;
@@ -85,10 +98,9 @@ TEST(AtomicSaveTest, KilledWriterNeverLeavesACutFile) {
         std::string history = folder.Read("PagewrightHis.ini");
         EXPECT_TRUE(settings == versions[0][0] || settings == versions[1][0]) << "run " << run;
         EXPECT_TRUE(history == versions[0][1] || history == versions[1][1]) << "run " << run;
-        killsDuringASave += RemoveTemporaryFiles(folder.dir.Path()) > 0;
+        killsWhileWriting += RemoveTemporaryFiles(folder.dir.Path()) > 0;
     }
-    // The kills must have hit writes in progress, or the test proved nothing.
-    EXPECT_GT(killsDuringASave, kRuns / 10);
+    EXPECT_GE(killsWhileWriting, kWantedKillsWhileWriting) << "after " << run << " runs";
 }
 
 }  // namespace
