@@ -1,0 +1,58 @@
+#include "platform/win/Clock.h"
+
+#include <chrono>
+#include <thread>
+
+namespace {
+// A virtual clock starts well away from zero, so that code treating a tick of 0 as
+// "never" behaves as on a device that has been running for a while.
+constexpr uint64_t kVirtualStart = 1000000;
+
+struct ClockState {
+    bool isVirtual = true;
+    uint64_t virtualNow = kVirtualStart;
+    void (*sleepObserver)() = nullptr;
+};
+
+ClockState& State() {
+    static ClockState state;
+    return state;
+}
+
+uint64_t RealNow() {
+    using namespace std::chrono;
+    return static_cast<uint64_t>(
+        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+}  // namespace
+
+namespace PlatformClock {
+uint64_t Now() { return State().isVirtual ? State().virtualNow : RealNow(); }
+
+void UseVirtualTime(bool isVirtual) {
+    ClockState& s = State();
+    if (s.isVirtual == isVirtual) return;
+    // Keep the clock monotonic across the switch.
+    if (isVirtual) s.virtualNow = RealNow();
+    s.isVirtual = isVirtual;
+}
+
+bool IsVirtual() { return State().isVirtual; }
+
+void Advance(uint64_t milliseconds) {
+    if (State().isVirtual) State().virtualNow += milliseconds;
+}
+
+void SetSleepObserver(void (*observer)()) { State().sleepObserver = observer; }
+}  // namespace PlatformClock
+
+DWORD GetTickCount() { return static_cast<DWORD>(PlatformClock::Now()); }
+
+void Sleep(DWORD milliseconds) {
+    if (PlatformClock::IsVirtual()) {
+        PlatformClock::Advance(milliseconds);
+        return;
+    }
+    if (State().sleepObserver) State().sleepObserver();
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
