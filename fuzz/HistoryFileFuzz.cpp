@@ -2,18 +2,14 @@
 // bookmarks and chapters load without failing hard, and what was loaded is written and
 // read back unchanged.
 
-#include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "FuzzProgramFolder.h"
 #include "engine/SettingsIniSerializer.h"
 
 namespace {
-
-std::string g_folder;
 
 struct Loaded {
     ReadingHistory history;
@@ -54,20 +50,12 @@ Loaded Load(SettingsIniSerializer& store) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char pattern[] = "/tmp/qm-history-fuzz-XXXXXX";
-    if (!mkdtemp(pattern)) std::abort();
-    g_folder = pattern;
-    setenv("QUILLMERE_HOME", pattern, 1);
-    std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(g_folder, ignored);
-    });
+    fuzzing::MakeProgramFolder();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::ofstream(g_folder + "/PagewrightHis.ini", std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(data), size);
+    fuzzing::WriteProgramFile("PagewrightHis.ini", data, size);
     Loaded first;
     {
         SettingsIniSerializer store;

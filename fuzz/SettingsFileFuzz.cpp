@@ -1,23 +1,14 @@
 // Arbitrary bytes as the settings file: loading never fails hard, and what was loaded
 // is written and read back unchanged.
 
-#include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "books/IniFile.h"
+#include "FuzzProgramFolder.h"
 #include "engine/SettingsIniSerializer.h"
-#include "platform/files/WinFiles.h"
 
 namespace {
-
-std::string g_folder;
-
-void WriteHostFile(const std::string& path, const uint8_t* data, size_t size) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), size);
-}
 
 // The stored form of a record, independent of anything else in the file.
 CIniFile::SectionMap Stored(SettingsIniSerializer& store, const ReadingSettings& s) {
@@ -31,19 +22,12 @@ CIniFile::SectionMap Stored(SettingsIniSerializer& store, const ReadingSettings&
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char pattern[] = "/tmp/qm-settings-fuzz-XXXXXX";
-    if (!mkdtemp(pattern)) std::abort();
-    g_folder = pattern;
-    setenv("QUILLMERE_HOME", pattern, 1);
-    std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(g_folder, ignored);
-    });
+    fuzzing::MakeProgramFolder();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    WriteHostFile(g_folder + "/PagewrightSet.ini", data, size);
+    fuzzing::WriteProgramFile("PagewrightSet.ini", data, size);
     ReadingSettings first;
     CIniFile::SectionMap written;
     {
