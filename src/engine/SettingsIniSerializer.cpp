@@ -131,8 +131,10 @@ constexpr IntRange kFxTypeRange{0, kTransitionTypeCount - 1, kOneOfRange};
 constexpr IntRange kFxSpeedRange{5, 40, kClampToRange};
 constexpr IntRange kFxFramesRange{10, 50, kClampToRange};
 
-// A key map holds reader functions or 0 for none.
+// Toolbars and key maps hold reader functions; a key may also hold 0 for none.
 constexpr IntRange kFunctionRange{kFirstReaderFunction, kLastReaderFunction, kOneOfRange};
+
+bool IsKeyFunction(LONG f) { return f == 0 || (f >= kFunctionRange.min && f <= kFunctionRange.max); }
 
 template <class Record, size_t N>
 void ReadKeys(CIniFile& ini, const IntKey<Record> (&keys)[N], Record& record) {
@@ -175,23 +177,24 @@ void LimitAutoScroll(AutoScrollMode& scroll) {
     if (scroll.IsPixelStep() && scroll.speed < 1) scroll.speed = 1;
 }
 
+// "TxtNextPage" and "FX_Type" give "TxtNextPageFX_Type".
+std::u16string FxKey(int record, const WCHAR* part) { return kAnimationInfo[record].keyPrefix + std::u16string(part); }
+
 void ReadAnimation(CIniFile& ini, AnimationSettings& animation) {
     for (int i = 0; i < kAnimationCount; ++i) {
-        const WCHAR* prefix = kAnimationInfo[i].keyPrefix;
         FXRecord& r = animation.records[i];
-        ReadIntInRange(ini, kMMSetting, (prefix + std::u16string(kFxType)).c_str(), kFxTypeRange, r.type);
-        ReadIntInRange(ini, kMMSetting, (prefix + std::u16string(kFxSpeed)).c_str(), kFxSpeedRange, r.speed);
-        ReadIntInRange(ini, kMMSetting, (prefix + std::u16string(kFxFrames)).c_str(), kFxFramesRange, r.frames);
+        ReadIntInRange(ini, kMMSetting, FxKey(i, kFxType).c_str(), kFxTypeRange, r.type);
+        ReadIntInRange(ini, kMMSetting, FxKey(i, kFxSpeed).c_str(), kFxSpeedRange, r.speed);
+        ReadIntInRange(ini, kMMSetting, FxKey(i, kFxFrames).c_str(), kFxFramesRange, r.frames);
     }
 }
 
 void WriteAnimation(CIniFile& ini, const AnimationSettings& animation) {
     for (int i = 0; i < kAnimationCount; ++i) {
-        const WCHAR* prefix = kAnimationInfo[i].keyPrefix;
         const FXRecord& r = animation.records[i];
-        ini.SetInt(kMMSetting, prefix + std::u16string(kFxType), r.type);
-        ini.SetInt(kMMSetting, prefix + std::u16string(kFxSpeed), r.speed);
-        ini.SetInt(kMMSetting, prefix + std::u16string(kFxFrames), r.frames);
+        ini.SetInt(kMMSetting, FxKey(i, kFxType), r.type);
+        ini.SetInt(kMMSetting, FxKey(i, kFxSpeed), r.speed);
+        ini.SetInt(kMMSetting, FxKey(i, kFxFrames), r.frames);
     }
 }
 
@@ -359,11 +362,8 @@ void SettingsIniSerializer::WriteToolbar(CIniFile& ini, const ToolbarList& list,
 
 void SettingsIniSerializer::ReadKeyMap(CIniFile& ini, KeyMap& map, const WCHAR* section) {
     for (int i = 0; i < kKeyMapSize; ++i) {
-        int function = map.functions[i];
-        if (!ReadIntInRange(ini, section, kKeyMapKeys[i].name, {0, kLastReaderFunction, kOneOfRange}, function)) {
-            continue;
-        }
-        if (function == 0 || function >= kFunctionRange.min) map.functions[i] = function;
+        LONG function = 0;
+        if (ini.GetInt(section, kKeyMapKeys[i].name, function) && IsKeyFunction(function)) map.functions[i] = function;
     }
 }
 
