@@ -20,7 +20,7 @@ bool IsContinuation(BYTE b) { return (b & 0xC0) == 0x80; }
 BYTE* CopyBytes(const void* data, size_t length) {
     BYTE* out = new (std::nothrow) BYTE[length + 1];
     if (!out) return nullptr;
-    std::memcpy(out, data, length);
+    if (length > 0) std::memcpy(out, data, length);
     out[length] = 0;
     return out;
 }
@@ -102,11 +102,11 @@ const BYTE* CAnsiCodec::NextChar(const BYTE* bytes) const {
 }
 
 const BYTE* CAnsiCodec::PrevChar(const BYTE* bytes, int available) const {
-    UINT codePage = MultiByteCodePage;
     return DoubleBytePrev(
-        bytes, available, [codePage](BYTE b) { return IsDBCSLeadByteEx(codePage, b) != 0; },
-        [](BYTE) { return true; });
+        bytes, available, [this](BYTE b) { return IsLeadByte(b) != 0; }, [](BYTE) { return true; });
 }
+
+int CAnsiCodec::IsLeadByte(BYTE byte) const { return IsDBCSLeadByteEx(MultiByteCodePage, byte); }
 
 int CGbkCodec::DecodeChar(const BYTE* bytes, WCHAR& out) const {
     // Indexed trail * 256 + lead; 0 is an empty cell. Never cleared.
@@ -249,6 +249,8 @@ const BYTE* CBig5Codec::NextChar(const BYTE* bytes) const {
 const BYTE* CBig5Codec::PrevChar(const BYTE* bytes, int available) const {
     return DoubleBytePrev(bytes, available, IsBig5Lead, IsBig5Trail);
 }
+
+int CBig5Codec::IsLeadByte(BYTE byte) const { return IsBig5Lead(byte); }
 
 EncodingId DetectTextEncoding(const BYTE* b, int count) {
     if (!b || count < 2) return kEncodingTooShort;

@@ -39,6 +39,11 @@ public:
     // readable bytes before it; null when there is none.
     virtual const BYTE* PrevChar(const BYTE* bytes, int available) const = 0;
     virtual int MaxCharBytes() const = 0;
+    // Double-byte encodings: a byte that may begin a two-byte character. A byte that
+    // cannot always ends one, so a run of lead bytes starts at a character; only such
+    // runs make the back-step look further back than one character.
+    virtual int HasLeadBytes() const { return 0; }
+    virtual int IsLeadByte(BYTE) const { return 0; }
     virtual int IsWideUnit() const { return 0; }
     virtual int BomLength() const { return 0; }
     virtual const BYTE* BomBytes() const { return nullptr; }
@@ -61,6 +66,8 @@ public:
     int DecodeChar(const BYTE* bytes, WCHAR& out) const override;
     const BYTE* NextChar(const BYTE* bytes) const override;
     const BYTE* PrevChar(const BYTE* bytes, int available) const override;
+    int HasLeadBytes() const override { return 1; }
+    int IsLeadByte(BYTE byte) const override;
     ::EncodingId EncodingId() const override { return kEncodingCodePage; }
 };
 
@@ -119,6 +126,8 @@ public:
     BYTE* Encode(const WCHAR*, int, int& byteCount) const override;
     const BYTE* NextChar(const BYTE* bytes) const override;
     const BYTE* PrevChar(const BYTE* bytes, int available) const override;
+    int HasLeadBytes() const override { return 1; }
+    int IsLeadByte(BYTE byte) const override;
     ::EncodingId EncodingId() const override { return kEncodingBig5; }
 };
 
