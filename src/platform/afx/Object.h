@@ -126,32 +126,32 @@ protected:
     {static_cast<UINT>(message), 0, 0, 0, [](CCmdTarget* target, AFX_MSGCALL& c) { \
          c.result = (AFX_THIS->*(memberFxn))(c.wParam, c.lParam);              \
      }},
-#define ON_COMMAND(id, memberFxn)                                               \
-    {WM_COMMAND, 0, static_cast<UINT>(id), static_cast<UINT>(id),               \
+#define ON_COMMAND(nID, memberFxn)                                               \
+    {WM_COMMAND, 0, static_cast<UINT>(nID), static_cast<UINT>(nID),               \
      [](CCmdTarget* target, AFX_MSGCALL&) { (AFX_THIS->*(memberFxn))(); }},
-#define ON_COMMAND_RANGE(id, idLast, memberFxn)                                 \
-    {WM_COMMAND, 0, static_cast<UINT>(id), static_cast<UINT>(idLast),           \
+#define ON_COMMAND_RANGE(nID, nLastID, memberFxn)                                 \
+    {WM_COMMAND, 0, static_cast<UINT>(nID), static_cast<UINT>(nLastID),           \
      [](CCmdTarget* target, AFX_MSGCALL& c) { (AFX_THIS->*(memberFxn))(c.id); }},
-#define ON_CONTROL(wNotifyCode, id, memberFxn)                                          \
-    {WM_COMMAND, static_cast<UINT>(wNotifyCode), static_cast<UINT>(id), static_cast<UINT>(id), \
+#define ON_CONTROL(wNotifyCode, nID, memberFxn)                                          \
+    {WM_COMMAND, static_cast<UINT>(wNotifyCode), static_cast<UINT>(nID), static_cast<UINT>(nID), \
      [](CCmdTarget* target, AFX_MSGCALL&) { (AFX_THIS->*(memberFxn))(); }},
-#define ON_CONTROL_RANGE(wNotifyCode, id, idLast, memberFxn)                                   \
-    {WM_COMMAND, static_cast<UINT>(wNotifyCode), static_cast<UINT>(id), static_cast<UINT>(idLast), \
+#define ON_CONTROL_RANGE(wNotifyCode, nID, nLastID, memberFxn)                                   \
+    {WM_COMMAND, static_cast<UINT>(wNotifyCode), static_cast<UINT>(nID), static_cast<UINT>(nLastID), \
      [](CCmdTarget* target, AFX_MSGCALL& c) { (AFX_THIS->*(memberFxn))(c.id); }},
-#define ON_BN_CLICKED(id, memberFxn) ON_CONTROL(BN_CLICKED, id, memberFxn)
-#define ON_EN_CHANGE(id, memberFxn) ON_CONTROL(EN_CHANGE, id, memberFxn)
-#define ON_EN_UPDATE(id, memberFxn) ON_CONTROL(EN_UPDATE, id, memberFxn)
-#define ON_EN_SETFOCUS(id, memberFxn) ON_CONTROL(EN_SETFOCUS, id, memberFxn)
-#define ON_EN_KILLFOCUS(id, memberFxn) ON_CONTROL(EN_KILLFOCUS, id, memberFxn)
-#define ON_NOTIFY(wNotifyCode, id, memberFxn)                                                 \
-    {WM_NOTIFY, static_cast<UINT>(wNotifyCode), static_cast<UINT>(id), static_cast<UINT>(id), \
+#define ON_BN_CLICKED(nID, memberFxn) ON_CONTROL(BN_CLICKED, nID, memberFxn)
+#define ON_EN_CHANGE(nID, memberFxn) ON_CONTROL(EN_CHANGE, nID, memberFxn)
+#define ON_EN_UPDATE(nID, memberFxn) ON_CONTROL(EN_UPDATE, nID, memberFxn)
+#define ON_EN_SETFOCUS(nID, memberFxn) ON_CONTROL(EN_SETFOCUS, nID, memberFxn)
+#define ON_EN_KILLFOCUS(nID, memberFxn) ON_CONTROL(EN_KILLFOCUS, nID, memberFxn)
+#define ON_NOTIFY(wNotifyCode, nID, memberFxn)                                                 \
+    {WM_NOTIFY, static_cast<UINT>(wNotifyCode), static_cast<UINT>(nID), static_cast<UINT>(nID), \
      [](CCmdTarget* target, AFX_MSGCALL& c) {                                                 \
          LRESULT r = 0;                                                                       \
          (AFX_THIS->*(memberFxn))(reinterpret_cast<NMHDR*>(c.lParam), &r);                   \
          c.result = r;                                                                        \
      }},
-#define ON_NOTIFY_RANGE(wNotifyCode, id, idLast, memberFxn)                                       \
-    {WM_NOTIFY, static_cast<UINT>(wNotifyCode), static_cast<UINT>(id), static_cast<UINT>(idLast), \
+#define ON_NOTIFY_RANGE(wNotifyCode, nID, nLastID, memberFxn)                                       \
+    {WM_NOTIFY, static_cast<UINT>(wNotifyCode), static_cast<UINT>(nID), static_cast<UINT>(nLastID), \
      [](CCmdTarget* target, AFX_MSGCALL& c) {                                                     \
          LRESULT r = 0;                                                                           \
          (AFX_THIS->*(memberFxn))(c.id, reinterpret_cast<NMHDR*>(c.lParam), &r);                 \

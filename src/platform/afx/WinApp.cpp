@@ -6,7 +6,7 @@
 #include "platform/shell/Shell.h"
 #include "platform/win/Module.h"
 #include "platform/win/RemoteWindows.h"
-#include "platform/win/Utf8.h"
+#include "platform/win/WideString.h"
 
 namespace {
 CWinApp* g_app = nullptr;

@@ -70,11 +70,10 @@ void HeadlessBackend::WaitIdle(DWORD timeoutMs) {
         }
         uint64_t slice = std::min<uint64_t>(realLeft, kIdleSliceMs);
         if (timeoutMs != INFINITE && timeoutMs > 0) slice = std::min<uint64_t>(slice, timeoutMs);
-        auto start = std::chrono::steady_clock::now();
         std::this_thread::sleep_for(std::chrono::milliseconds(slice));
-        auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
         // The program's time follows real time while it idles.
-        PlatformClock::Advance(static_cast<uint64_t>(spent.count()));
+        uint64_t target = player_.RealIdleClockTarget();
+        if (target > PlatformClock::Now()) PlatformClock::Advance(target - PlatformClock::Now());
         return;
     }
     if (!player_.Finished()) {

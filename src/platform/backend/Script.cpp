@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -13,7 +14,7 @@
 #include "platform/win/Clock.h"
 #include "platform/win/Display.h"
 #include "platform/win/InputRouter.h"
-#include "platform/win/Utf8.h"
+#include "platform/win/WideString.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/WindowManager.h"
 
@@ -210,10 +211,15 @@ void ScriptPlayer::Append(std::vector<ScriptStep> steps) {
     for (ScriptStep& s : steps) steps_.push_back(std::move(s));
 }
 
+bool ScriptPlayer::Finished() const {
+    return next_ >= steps_.size() && (!dueSet_ || PlatformClock::Now() >= due_);
+}
+
 void ScriptPlayer::Clear() {
     steps_.clear();
     next_ = 0;
     dueSet_ = false;
+    started_ = false;
     realIdleEnd_ = 0;
 }
 
@@ -229,18 +235,27 @@ bool ScriptPlayer::InRealIdle(uint64_t* realMsLeft) const {
     return true;
 }
 
+uint64_t ScriptPlayer::RealIdleClockTarget() const {
+    uint64_t now = std::min(RealNowMs(), realIdleEnd_);
+    return clockAtIdleStart_ + (now > realIdleStart_ ? now - realIdleStart_ : 0);
+}
+
 void ScriptPlayer::EndRealIdle() {
+    uint64_t target = clockAtIdleStart_ + (realIdleEnd_ - realIdleStart_);
+    if (PlatformClock::Now() < target) PlatformClock::Advance(target - PlatformClock::Now());
     realIdleEnd_ = 0;
     due_ = PlatformClock::Now();
 }
 
 bool ScriptPlayer::RunDue(bool idle) {
+    if (idle) started_ = true;
+    if (!started_) return false;
     if (!dueSet_) {
         due_ = PlatformClock::Now();
         dueSet_ = true;
     }
     bool ran = false;
-    while (!Finished() && !realIdleEnd_ && PlatformClock::Now() >= due_) {
+    while (next_ < steps_.size() && !realIdleEnd_ && PlatformClock::Now() >= due_) {
         const ScriptStep& step = steps_[next_];
         if (step.kind == ScriptStep::Kind::Wait) {
             due_ += static_cast<uint64_t>(step.a);
@@ -250,7 +265,9 @@ bool ScriptPlayer::RunDue(bool idle) {
         if (step.kind == ScriptStep::Kind::Idle) {
             if (!idle) break;
             ++next_;
-            realIdleEnd_ = RealNowMs() + static_cast<uint64_t>(step.a);
+            realIdleStart_ = RealNowMs();
+            realIdleEnd_ = realIdleStart_ + static_cast<uint64_t>(step.a);
+            clockAtIdleStart_ = PlatformClock::Now();
             return true;
         }
         if (!IsInput(step.kind) && !idle) break;

@@ -49,14 +49,18 @@ class ScriptPlayer {
 public:
     void Append(std::vector<ScriptStep> steps);
     void Clear();
-    bool Finished() const { return next_ >= steps_.size(); }
-    // Runs the steps that are due. With idle false only input steps run.
+    // Every step has run and the time of a closing wait has come.
+    bool Finished() const;
+    // Runs the steps that are due. With idle false only input steps run. Nothing runs
+    // before the program is idle for the first time: the script starts then.
     // Returns true when a step ran.
     bool RunDue(bool idle);
     // The clock time the next step waits for; it only matters when it is later than now.
     uint64_t NextDue() const { return due_; }
     // True while an "idle" step holds the run in real time; *realMsLeft is what is left.
     bool InRealIdle(uint64_t* realMsLeft) const;
+    // Where a virtual clock should be now, following the real time spent idling.
+    uint64_t RealIdleClockTarget() const;
     void EndRealIdle();
 
 private:
@@ -67,7 +71,10 @@ private:
     size_t next_ = 0;
     uint64_t due_ = 0;
     bool dueSet_ = false;
+    bool started_ = false;
     uint64_t realIdleEnd_ = 0;  // real milliseconds, 0 when not idling
+    uint64_t realIdleStart_ = 0;
+    uint64_t clockAtIdleStart_ = 0;
 };
 
 // Actions of the idle steps, shared by the backends.

@@ -9,7 +9,7 @@
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/backend/ScreenBuffer.h"
 #include "platform/win/Clock.h"
-#include "platform/win/Utf8.h"
+#include "platform/win/WideString.h"
 #include "platform/win/WinUser.h"
 
 namespace {

@@ -4,7 +4,9 @@
 #include <map>
 #include <memory>
 
+#include "platform/gdi/WinGdi.h"
 #include "platform/win/Handle.h"
+#include "platform/win/InputRouter.h"
 
 namespace {
 
@@ -38,11 +40,41 @@ void Place(HWND hwnd, const RECT& r) {
     if (hwnd) MoveWindow(hwnd, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
 }
 
+std::u16string ClassOf(HWND hwnd) {
+    WCHAR cls[32];
+    GetClassNameW(hwnd, cls, 32);
+    return cls;
+}
+
+// The task bar shows the program's title on the shell's dark blue; the input panel and
+// its button are plain light keys.
+void PaintShellWindow(HWND hwnd) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    RECT client;
+    GetClientRect(hwnd, &client);
+    bool bar = ClassOf(hwnd) == TASKBAR_CLASS;
+    HBRUSH fill = CreateSolidBrush(bar ? RGB(0, 40, 104) : RGB(214, 214, 214));
+    FillRect(dc, &client, fill);
+    DeleteObject(fill);
+    if (bar) {
+        RECT text = client;
+        text.left += client.bottom / 3;
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, RGB(255, 255, 255));
+        std::u16string title = GetProgramTitle();
+        DrawTextW(dc, title.c_str(), static_cast<int>(title.size()), &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    }
+    EndPaint(hwnd, &ps);
+}
+
 LRESULT CALLBACK ShellWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_PAINT) {
+        PaintShellWindow(hwnd);
+        return 0;
+    }
     if (message == WM_SETTINGCHANGE && wParam == SETTINGCHANGE_RESET) {
-        WCHAR cls[32];
-        GetClassNameW(hwnd, cls, 32);
-        std::u16string name(cls);
+        std::u16string name = ClassOf(hwnd);
         if (name == TASKBAR_CLASS) Place(hwnd, TaskBarRect());
         else if (name == SIP_WINDOW_CLASS) Place(hwnd, SipRect());
         else if (name == SIP_BUTTON_CLASS) Place(hwnd, SipButtonRect());

@@ -1,6 +1,7 @@
 // Dialog windows: creation from an in-memory frame, the dialog's default procedure and
 // the keyboard handling of dialog messages.
 
+#include "platform/gdi/WinGdi.h"
 #include "platform/win/WindowManager.h"
 
 namespace {
@@ -111,8 +112,7 @@ LRESULT DefDlgProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         PostMessageW(hwnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
         return 0;
     case WM_ERASEBKGND:
-        // The drawing layer fills the update area with the dialog background; until it
-        // exists, erasing draws nothing.
+        wm::EraseWithBrush(hwnd, reinterpret_cast<HDC>(wParam), reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
         return 1;
     default: return DefWindowProcW(hwnd, message, wParam, lParam);
     }

@@ -235,10 +235,7 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         EndPaint(hwnd, &ps);
         return 0;
     }
-    case WM_ERASEBKGND:
-        // The drawing layer fills the update area with the class brush; until it exists,
-        // erasing draws nothing.
-        return w->background ? 1 : 0;
+    case WM_ERASEBKGND: return wm::EraseWithBrush(hwnd, reinterpret_cast<HDC>(wParam), w->background);
     case WM_ACTIVATE:
         if (LOWORD(wParam) != WA_INACTIVE && !w->minimized) SetFocus(hwnd);
         return 0;

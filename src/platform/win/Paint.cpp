@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/backend/ScreenBuffer.h"
+#include "platform/gdi/WinGdi.h"
 #include "platform/win/WindowManager.h"
 #include "platform/win/WindowRegion.h"
-#include "platform/backend/ScreenBuffer.h"
 
 namespace {
 
@@ -101,18 +102,31 @@ void ForgetPaint(WindowObject* w) {
     w->paintUntouched = false;
 }
 
-HWND FindWindowToPaint(HWND filter, bool removing) {
-    for (HWND h : AllWindowsTopDown()) {
-        WindowObject* w = Local(h);
-        if (!w || !w->hasUpdate || !IsVisibleDeep(w) || w->destroying) continue;
-        if (filter && h != filter && !IsDescendant(filter, h)) continue;
-        if (w->paintUntouched) {
-            // Its last WM_PAINT neither validated nor re-invalidated anything.
-            ForgetPaint(w);
-            continue;
+namespace {
+// Depth first over the tree without building lists: this runs whenever a loop looks at
+// an empty queue.
+HWND SearchPaint(HWND h, HWND filter, bool filterMatched, bool removing) {
+    WindowObject* w = Local(h);
+    if (!w || !w->IsVisibleSelf() || w->destroying) return nullptr;
+    bool matched = filterMatched || h == filter;
+    if (w->hasUpdate && matched) {
+        if (!w->paintUntouched) {
+            if (removing) w->paintUntouched = true;
+            return h;
         }
-        if (removing) w->paintUntouched = true;
-        return h;
+        // Its last WM_PAINT neither validated nor re-invalidated anything.
+        ForgetPaint(w);
+    }
+    for (HWND child : w->children) {
+        if (HWND found = SearchPaint(child, filter, matched, removing)) return found;
+    }
+    return nullptr;
+}
+}  // namespace
+
+HWND FindWindowToPaint(HWND filter, bool removing) {
+    for (HWND h : S().topLevel) {
+        if (HWND found = SearchPaint(h, filter, filter == nullptr, removing)) return found;
     }
     return nullptr;
 }
@@ -171,6 +185,7 @@ BOOL UpdateWindow(HWND hwnd) {
     WindowObject* w = wm::LocalOrError(hwnd);
     if (!w) return FALSE;
     if (w->hasUpdate && wm::IsVisibleDeep(w)) {
+        w->paintUntouched = true;
         SendMessageW(hwnd, WM_PAINT, 0, 0);
         w = wm::Local(hwnd);
         if (!w) return TRUE;
@@ -191,9 +206,10 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT paint) {
     bool erase = w->hasUpdate && w->erasePending;
     paint->rcPaint = w->hasUpdate ? w->update : RECT{0, 0, 0, 0};
     wm::ForgetPaint(w);
-    // The drawing layer's GetDC(hwnd) clipped to rcPaint goes here; until it exists a
-    // paint has no device context.
-    paint->hdc = nullptr;
+    // The window's DC, drawing only where the window was invalid.
+    HRGN updateArea = CreateRectRgnIndirect(&paint->rcPaint);
+    paint->hdc = GetDCEx(hwnd, updateArea, DCX_INTERSECTRGN);
+    DeleteObject(updateArea);
     paint->fErase = FALSE;
     if (erase) {
         LRESULT erased = SendMessageW(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(paint->hdc), 0);
@@ -203,8 +219,22 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT paint) {
 }
 
 BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint) {
-    return wm::LocalOrError(hwnd) && paint ? TRUE : FALSE;
+    if (!wm::LocalOrError(hwnd) || !paint) return FALSE;
+    if (paint->hdc) ReleaseDC(hwnd, paint->hdc);
+    return TRUE;
 }
+
+namespace wm {
+BOOL EraseWithBrush(HWND hwnd, HDC hdc, HBRUSH brush) {
+    WindowObject* w = Local(hwnd);
+    if (!w || !hdc || !brush) return FALSE;
+    // A class brush may name a system colour (COLOR_x + 1).
+    auto value = reinterpret_cast<uintptr_t>(brush);
+    if (value <= COLOR_STATICTEXT + 1) brush = GetSysColorBrush(static_cast<int>(value) - 1);
+    RECT client = ClientRectOf(w);
+    return FillRect(hdc, &client, brush) ? TRUE : FALSE;
+}
+}  // namespace wm
 
 bool QueryWindowDrawArea(HWND hwnd, POINT* clientOrigin, std::vector<RECT>* visible) {
     WindowObject* w = wm::Local(hwnd);

@@ -1,16 +1,13 @@
 #include "platform/win/RemoteWindows.h"
 
+#include "platform/win/InputRouter.h"
 #include "platform/win/WindowManager.h"
 
-#if __has_include("platform/win/ProcessBridge.h")
 #include "platform/win/ProcessBridge.h"
-#define QM_HAVE_BRIDGE 1
-#endif
 
 namespace {
 bool g_enabled = false;
 
-#ifdef QM_HAVE_BRIDGE
 ProcessBridge::RemoteAction ToBridge(RemoteWindows::Action a) {
     using R = ProcessBridge::RemoteAction;
     switch (a) {
@@ -49,9 +46,10 @@ bool ApplyLocal(uint64_t id, ProcessBridge::RemoteAction action) {
     case R::SetForeground: SetForegroundWindow(h); break;
     case R::SetFocus: SetFocus(h); break;
     }
+    // Asked by another program to come forward: the backend's own window comes too.
+    if (action == R::Restore || action == R::SetForeground) GetInputSource()->RaiseWindow();
     return true;
 }
-#endif
 }  // namespace
 
 namespace RemoteWindows {
@@ -59,37 +57,26 @@ namespace RemoteWindows {
 void Enable() {
     if (g_enabled) return;
     g_enabled = true;
-#ifdef QM_HAVE_BRIDGE
     ProcessBridge::SetLocalWindowSource(ListLocal, ApplyLocal);
-#endif
 }
 
 bool IsEnabled() { return g_enabled; }
 
 void Serve() {
-#ifdef QM_HAVE_BRIDGE
     if (g_enabled) ProcessBridge::ServePendingRequests();
-#endif
 }
 
 int WakeFd() {
-#ifdef QM_HAVE_BRIDGE
     if (g_enabled) return ProcessBridge::ListenFd();
-#endif
     return -1;
 }
 
 HWND Find(LPCWSTR className, LPCWSTR windowName) {
-#ifdef QM_HAVE_BRIDGE
     uint32_t pid = 0;
     uint64_t id = 0;
     if (ProcessBridge::FindRemoteWindow(className, windowName, &pid, &id)) {
         return wm::ProxyForRemote(pid, id, className ? className : u"", windowName ? windowName : u"");
     }
-#else
-    (void)className;
-    (void)windowName;
-#endif
     SetLastError(ERROR_FILE_NOT_FOUND);
     return nullptr;
 }
@@ -97,12 +84,7 @@ HWND Find(LPCWSTR className, LPCWSTR windowName) {
 bool Act(HWND proxy, Action action) {
     WindowObject* w = wm::Any(proxy);
     if (!w || !w->remote) return false;
-#ifdef QM_HAVE_BRIDGE
     return ProcessBridge::SendRemoteAction(w->remotePid, w->remoteId, ToBridge(action));
-#else
-    (void)action;
-    return false;
-#endif
 }
 
 BOOL Show(HWND proxy, int command) {

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/win/InputRouter.h"
+#include "platform/win/ProcessBridge.h"
 #include "platform/win/RemoteWindows.h"
 #include "platform/win/WindowManager.h"
 
@@ -392,8 +393,6 @@ HWND ProxyForRemote(uint32_t pid, uint64_t id, const std::u16string& className,
     return hwnd;
 }
 
-bool SameName(const std::u16string& a, const WCHAR* b) { return LowerAscii(a.c_str()) == LowerAscii(b); }
-
 }  // namespace wm
 
 // ---------------------------------------------------------------------------------
@@ -616,9 +615,7 @@ HWND FindWindowW(LPCWSTR className, LPCWSTR windowName) {
     for (HWND h : wm::S().topLevel) {
         WindowObject* w = wm::Local(h);
         if (!w || w->destroying) continue;
-        if (className && !wm::SameName(w->className, className)) continue;
-        if (windowName && w->caption != windowName) continue;
-        return h;
+        if (ProcessBridge::WindowMatches({0, w->className, w->caption}, className, windowName)) return h;
     }
     return RemoteWindows::Find(className, windowName);
 }

@@ -108,6 +108,9 @@ void InvalidateBelow(HWND hwnd, const RECT& screenArea);
 // The next window whose update area asks for WM_PAINT, matching the filter; null when none.
 HWND FindWindowToPaint(HWND filter, bool removing);
 void ForgetPaint(WindowObject* w);
+// Default erasing: fills the window's client area (as far as hdc's clipping lets it)
+// with a brush or a system colour given as a class brush (COLOR_x + 1).
+BOOL EraseWithBrush(HWND hwnd, HDC hdc, HBRUSH brush);
 
 // Activation and focus
 void ActivateWindow(HWND hwnd, bool byClick);
@@ -142,8 +145,5 @@ void NotifyDestroyed(HWND hwnd);
 // Remote windows: a proxy handle for another process's window (made once per window).
 HWND ProxyForRemote(uint32_t pid, uint64_t id, const std::u16string& className,
                     const std::u16string& caption);
-
-// Case-insensitive (ASCII) comparison of class names and captions.
-bool SameName(const std::u16string& a, const WCHAR* b);
 
 }  // namespace wm

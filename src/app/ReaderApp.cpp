@@ -1,0 +1,68 @@
+#include "app/ReaderApp.h"
+
+#include "app/PlaceholderMainDlg.h"
+#include "controls/ScreenMetrics.h"
+#include "platform/device/Com.h"
+#include "platform/shell/Shell.h"
+#include "platform/win/Handle.h"
+#include "platform/win/Sync.h"
+#include "resources/DialogFrames.h"
+
+namespace {
+const WCHAR kMutexName[] = u"TextmoorMutex";
+const WCHAR kMainCaption[] = u"Quillmere";
+const WCHAR kRegistryKey[] = u"PagewrightInc";
+}  // namespace
+
+CReaderApp theApp;
+
+IMPLEMENT_DYNAMIC(CReaderApp, CWinApp)
+
+CReaderApp::CReaderApp() { RegisterDialogFrames(); }
+
+CReaderApp::~CReaderApp() { ReleaseSingleInstanceMutex(&mutex); }
+
+bool CreateSingleInstanceMutex(HANDLE* out) {
+    *out = CreateMutexW(nullptr, TRUE, kMutexName);
+    return *out && GetLastError() != ERROR_ALREADY_EXISTS;
+}
+
+int ReleaseSingleInstanceMutex(HANDLE* mutex) {
+    if (*mutex) {
+        ReleaseMutex(*mutex);
+        CloseHandle(*mutex);
+    }
+    *mutex = nullptr;
+    return 1;
+}
+
+void ActivatePreviousInstance(const WCHAR* className, const WCHAR* windowTitle) {
+    HWND previous = FindWindowW(className, windowTitle);
+    if (!previous) return;
+    ShowWindow(previous, SW_RESTORE);
+    ShowWindow(previous, SW_SHOW);
+    SetForegroundWindow(previous);
+    SetFocus(previous);
+}
+
+BOOL CReaderApp::InitInstance() {
+    if (!CreateSingleInstanceMutex(&mutex)) {
+        ActivatePreviousInstance(nullptr, kMainCaption);
+        return FALSE;
+    }
+    CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    SHInitExtraControls();
+    ShowInputPanel(false);
+    ShowSipButton(false);
+    SetRegistryKey(kRegistryKey);
+    CPlaceholderMainDlg mainWindow;
+    m_pMainWnd = &mainWindow;
+    mainWindow.DoModal();
+    m_pMainWnd = nullptr;
+    return FALSE;
+}
+
+int CReaderApp::ExitInstance() {
+    ShowTaskBar(true);
+    return CWinApp::ExitInstance();
+}

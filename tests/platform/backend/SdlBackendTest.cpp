@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/backend/SdlBackend.h"
+#include "platform/win/Clock.h"
+#include "platform/win/WindowTestSupport.h"
+
+#include <SDL.h>
+
+#ifdef QM_HAVE_X11
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+#include <chrono>
+
+using namespace qmtest;
+
+namespace {
+
+// Runs the program's side in real time until `done` or the time is up.
+bool PumpUntil(const std::function<bool()>& done, int ms = 3000) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        Pump();
+        SdlBackend::Instance().WaitIdle(10);
+    }
+    return true;
+}
+
+void SendKey(Display* x, Window w, KeySym sym) {
+    for (int type : {KeyPress, KeyRelease}) {
+        XEvent e{};
+        e.xkey.type = type;
+        e.xkey.display = x;
+        e.xkey.window = w;
+        e.xkey.root = DefaultRootWindow(x);
+        e.xkey.keycode = XKeysymToKeycode(x, sym);
+        e.xkey.same_screen = True;
+        XSendEvent(x, w, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &e);
+    }
+    XFlush(x);
+}
+
+void SendClick(Display* x, Window w, int px, int py) {
+    XEvent move{};
+    move.xmotion.type = MotionNotify;
+    move.xmotion.display = x;
+    move.xmotion.window = w;
+    move.xmotion.x = px;
+    move.xmotion.y = py;
+    move.xmotion.same_screen = True;
+    XSendEvent(x, w, True, PointerMotionMask, &move);
+    for (int type : {ButtonPress, ButtonRelease}) {
+        XEvent e{};
+        e.xbutton.type = type;
+        e.xbutton.display = x;
+        e.xbutton.window = w;
+        e.xbutton.x = px;
+        e.xbutton.y = py;
+        e.xbutton.button = Button1;
+        e.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
+        e.xbutton.same_screen = True;
+        XSendEvent(x, w, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &e);
+    }
+    XFlush(x);
+}
+
+}  // namespace
+
+TEST(SdlBackend, TheWindowShowsTheCaptionAndKeysAndTheMouseArrive) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no X display";
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string why;
+    ASSERT_TRUE(SdlBackend::Instance().Open(&why)) << why;
+    PlatformClock::UseVirtualTime(false);
+    SetInputSource(&SdlBackend::Instance());
+    HWND main = MakeTop("main", RECT{0, 0, 480, 640}, WS_POPUP | WS_VISIBLE, nullptr, u"SdlTitleTest");
+
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_TRUE(SDL_GetWindowWMInfo(SdlBackend::Instance().Window(), &info));
+    ASSERT_EQ(info.subsystem, SDL_SYSWM_X11);
+    Window xwindow = info.info.x11.window;
+    Display* x = XOpenDisplay(nullptr);
+    ASSERT_NE(x, nullptr);
+    std::string title;
+    ASSERT_TRUE(PumpUntil([&] {
+        char* name = nullptr;
+        if (XFetchName(x, xwindow, &name) && name) {
+            title = name;
+            XFree(name);
+        }
+        return title == "SdlTitleTest";
+    })) << "title: " << title;
+
+    int w = 0, h = 0;
+    SDL_GetWindowSize(SdlBackend::Instance().Window(), &w, &h);
+    Log().clear();
+    SendKey(x, xwindow, XK_Up);
+    EXPECT_TRUE(PumpUntil([] { return !LogWith("main:keyup").empty(); }));
+    SendClick(x, xwindow, w / 2, h / 2);
+    EXPECT_TRUE(PumpUntil([] { return !LogWith("main:penup").empty(); }));
+    EXPECT_EQ(LogWith(":key"), (std::vector<std::string>{"main:keydown", "main:keyup"}));
+    EXPECT_EQ(LogWith(":pen").front(), "main:pendown");
+    XCloseDisplay(x);
+    SetInputSource(nullptr);
+    SdlBackend::Instance().Close();
+    (void)main;
+}
+#endif
+
+TEST(SdlBackend, HostKeysMapToDeviceKeys) {
+    struct Case {
+        int key;
+        UINT vk;
+    } cases[] = {
+        {SDLK_LEFT, VK_LEFT},       {SDLK_RETURN, VK_RETURN},     {SDLK_ESCAPE, VK_ESCAPE},
+        {SDLK_BACKSPACE, VK_BACK},  {SDLK_SPACE, VK_SPACE},       {SDLK_7, '7'},
+        {SDLK_KP_3, '3'},           {SDLK_F1, VK_TSOFT1},         {SDLK_F2, VK_TSOFT2},
+        {SDLK_PAGEUP, VK_VOLUME_UP}, {SDLK_PAGEDOWN, VK_VOLUME_DOWN}, {SDLK_F6, VK_F6},
+        {SDLK_a, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SdlBackend::MapKey(c.key), c.vk) << c.key;
+}
