@@ -94,6 +94,7 @@ bool SdlBackend::Open(std::string* why) {
     if (!window_ || !renderer_ || !MakeTexture()) {
         *why = SDL_GetError();
         Close();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return false;
     }
     PlatformClock::SetSleepObserver(PresentBeforeSleep);
@@ -109,8 +110,8 @@ void SdlBackend::Close() {
     texture_ = nullptr;
     renderer_ = nullptr;
     window_ = nullptr;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    SDL_Quit();
+    // The video subsystem stays up until the process ends: shutting it down unloads the
+    // display libraries, which keep allocations of their own for the process's life.
 }
 
 bool SdlBackend::MakeTexture() {

@@ -138,11 +138,8 @@ HWND GetForegroundWindow() {
 }
 
 BOOL SetForegroundWindow(HWND hwnd) {
-    WindowObject* w = wm::Any(hwnd);
-    if (!w) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
+    WindowObject* w = wm::AnyOrError(hwnd);
+    if (!w) return FALSE;
     if (w->remote) {
         if (!RemoteWindows::Act(hwnd, RemoteWindows::Action::SetForeground)) return FALSE;
         wm::ProgramToBackground(hwnd);
@@ -180,11 +177,8 @@ HWND SetFocus(HWND hwnd) {
         if (old) SendMessageW(old, WM_KILLFOCUS, 0, 0);
         return old;
     }
-    WindowObject* w = wm::Any(hwnd);
-    if (!w) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return nullptr;
-    }
+    WindowObject* w = wm::AnyOrError(hwnd);
+    if (!w) return nullptr;
     if (w->remote) {
         RemoteWindows::Act(hwnd, RemoteWindows::Action::SetFocus);
         return nullptr;

@@ -30,14 +30,7 @@ HWND KeyTarget() {
 
 void QueueKey(UINT message, UINT vk, LPARAM lParam) {
     HWND target = KeyTarget();
-    if (!target) return;
-    MSG m{};
-    m.hwnd = target;
-    m.message = message;
-    m.wParam = vk;
-    m.lParam = lParam;
-    m.time = GetTickCount();
-    wm::PostInput(m);
+    if (target) wm::PostInput(wm::MakeMessage(target, message, vk, lParam));
 }
 
 short Clamp16(long v) { return static_cast<short>(std::clamp<long>(v, -32768, 32767)); }
@@ -57,12 +50,8 @@ HWND PenTarget(POINT pt) {
 void QueuePen(UINT message, HWND target, POINT screen, WPARAM keys) {
     POINT client = screen;
     ScreenToClient(target, &client);
-    MSG m{};
-    m.hwnd = target;
-    m.message = message;
-    m.wParam = keys;
-    m.lParam = MAKELPARAM(static_cast<WORD>(Clamp16(client.x)), static_cast<WORD>(Clamp16(client.y)));
-    m.time = GetTickCount();
+    LPARAM where = MAKELPARAM(static_cast<WORD>(Clamp16(client.x)), static_cast<WORD>(Clamp16(client.y)));
+    MSG m = wm::MakeMessage(target, message, keys, where);
     m.pt = screen;
     if (message == WM_MOUSEMOVE) wm::PostInputMove(m);
     else wm::PostInput(m);
@@ -130,15 +119,7 @@ bool IsPenDown() { return Pen().down; }
 void Text(const std::u16string& text) {
     HWND target = KeyTarget();
     if (!target) return;
-    for (char16_t unit : text) {
-        MSG m{};
-        m.hwnd = target;
-        m.message = WM_CHAR;
-        m.wParam = unit;
-        m.lParam = 1;
-        m.time = GetTickCount();
-        wm::PostInput(m);
-    }
+    for (char16_t unit : text) wm::PostInput(wm::MakeMessage(target, WM_CHAR, unit, 1));
 }
 
 void ForegroundLost() { wm::ProgramToBackground(nullptr); }

@@ -53,15 +53,7 @@ bool TakeFrom(std::deque<MSG>& queue, HWND filter, UINT low, UINT high, bool rem
     return false;
 }
 
-MSG Make(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    MSG m{};
-    m.hwnd = hwnd;
-    m.message = message;
-    m.wParam = wParam;
-    m.lParam = lParam;
-    m.time = GetTickCount();
-    return m;
-}
+MSG Make(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) { return wm::MakeMessage(hwnd, message, wParam, lParam); }
 
 bool FindMessage(MSG* msg, HWND filter, UINT low, UINT high, bool remove) {
     Queues& q = Q();
@@ -90,6 +82,16 @@ void Remember(const MSG& msg) {
 }  // namespace
 
 namespace wm {
+
+MSG MakeMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    MSG m{};
+    m.hwnd = hwnd;
+    m.message = message;
+    m.wParam = wParam;
+    m.lParam = lParam;
+    m.time = GetTickCount();
+    return m;
+}
 
 void PostInput(const MSG& msg) { Q().input.push_back(msg); }
 

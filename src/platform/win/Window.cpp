@@ -262,6 +262,12 @@ WindowObject* LocalOrError(HWND hwnd) {
     return w;
 }
 
+WindowObject* AnyOrError(HWND hwnd) {
+    WindowObject* w = Any(hwnd);
+    if (!w) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return w;
+}
+
 std::vector<HWND>& SiblingList(WindowObject* w) {
     if (w->IsChild()) {
         WindowObject* p = Local(w->parent);
@@ -504,11 +510,8 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
 }
 
 BOOL DestroyWindow(HWND hwnd) {
-    WindowObject* w = wm::Any(hwnd);
-    if (!w) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
+    WindowObject* w = wm::AnyOrError(hwnd);
+    if (!w) return FALSE;
     if (w->remote) {
         SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
@@ -639,26 +642,10 @@ DWORD GetWindowThreadProcessId(HWND hwnd, LPDWORD processId) {
     return w->remote ? 1 : GetCurrentThreadId();
 }
 
-LONG GetWindowLongW(HWND hwnd, int index) {
-    WindowObject* w = wm::LocalOrError(hwnd);
-    LONG_PTR value = 0;
-    if (!w) return 0;
-    if (!ReadLong(w, index, &value)) {
-        SetLastError(ERROR_INVALID_INDEX);
-        return 0;
-    }
-    return static_cast<LONG>(value);
-}
+LONG GetWindowLongW(HWND hwnd, int index) { return static_cast<LONG>(GetWindowLongPtrW(hwnd, index)); }
 
 LONG SetWindowLongW(HWND hwnd, int index, LONG value) {
-    WindowObject* w = wm::LocalOrError(hwnd);
-    LONG_PTR old = 0;
-    if (!w) return 0;
-    if (!ReadLong(w, index, &old) || !WriteLong(w, index, value)) {
-        SetLastError(ERROR_INVALID_INDEX);
-        return 0;
-    }
-    return static_cast<LONG>(old);
+    return static_cast<LONG>(SetWindowLongPtrW(hwnd, index, value));
 }
 
 LONG_PTR GetWindowLongPtrW(HWND hwnd, int index) {
@@ -684,11 +671,8 @@ LONG_PTR SetWindowLongPtrW(HWND hwnd, int index, LONG_PTR value) {
 }
 
 int GetClassNameW(HWND hwnd, LPWSTR buffer, int count) {
-    WindowObject* w = wm::Any(hwnd);
-    if (!w) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return 0;
-    }
+    WindowObject* w = wm::AnyOrError(hwnd);
+    if (!w) return 0;
     return CopyText(w->className, buffer, count);
 }
 
@@ -705,11 +689,8 @@ int GetWindowTextW(HWND hwnd, LPWSTR buffer, int count) {
 }
 
 int GetWindowTextLengthW(HWND hwnd) {
-    WindowObject* w = wm::Any(hwnd);
-    if (!w) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return 0;
-    }
+    WindowObject* w = wm::AnyOrError(hwnd);
+    if (!w) return 0;
     if (w->remote) return static_cast<int>(w->caption.size());
     return static_cast<int>(SendMessageW(hwnd, WM_GETTEXTLENGTH, 0, 0));
 }
@@ -733,11 +714,8 @@ LRESULT DefaultTextMessage(WindowObject* w, UINT message, WPARAM wParam, LPARAM 
 }  // namespace wm
 
 BOOL ShowWindow(HWND hwnd, int command) {
-    WindowObject* w = wm::Any(hwnd);
-    if (!w) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
+    WindowObject* w = wm::AnyOrError(hwnd);
+    if (!w) return FALSE;
     if (w->remote) return RemoteWindows::Show(hwnd, command);
     BOOL wasVisible = w->IsVisibleSelf() ? TRUE : FALSE;
     switch (command) {

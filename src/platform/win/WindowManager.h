@@ -79,8 +79,9 @@ State& S();
 WindowObject* Local(HWND hwnd);
 // A live window of any kind (remote proxies included), or null.
 WindowObject* Any(HWND hwnd);
-// Sets ERROR_INVALID_WINDOW_HANDLE when the handle names no local window.
+// Both set ERROR_INVALID_WINDOW_HANDLE when the handle names no such window.
 WindowObject* LocalOrError(HWND hwnd);
+WindowObject* AnyOrError(HWND hwnd);
 
 // The list that holds a window: its parent's children or the top-level list.
 std::vector<HWND>& SiblingList(WindowObject* w);
@@ -128,6 +129,8 @@ bool TakeDueTimer(HWND filter, bool remove, MSG* out);
 bool IsLiveTimer(HWND hwnd, UINT_PTR id, TIMERPROC proc);
 
 // Queues
+// A message stamped with the time now.
+MSG MakeMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 void PostInput(const MSG& msg);
 // Replaces a still-queued WM_MOUSEMOVE for the same window instead of adding another.
 void PostInputMove(const MSG& msg);

@@ -101,8 +101,17 @@ TEST(SdlBackend, TheWindowShowsTheCaptionAndKeysAndTheMouseArrive) {
     int w = 0, h = 0;
     SDL_GetWindowSize(SdlBackend::Instance().Window(), &w, &h);
     Log().clear();
-    SendKey(x, xwindow, XK_Up);
-    EXPECT_TRUE(PumpUntil([] { return !LogWith("main:keyup").empty(); }));
+    // Keys go to the program only while its window has the focus; other windows on the
+    // same display (tests run side by side) may take it, so it is given back first.
+    bool arrived = false;
+    for (int attempt = 0; attempt < 5 && !arrived; ++attempt) {
+        XSetInputFocus(x, xwindow, RevertToParent, CurrentTime);
+        XSync(x, False);
+        PumpUntil([&] { return GetForegroundWindow() == main; }, 1000);
+        SendKey(x, xwindow, XK_Up);
+        arrived = PumpUntil([] { return !LogWith("main:keyup").empty(); }, 1000);
+    }
+    EXPECT_TRUE(arrived);
     SendClick(x, xwindow, w / 2, h / 2);
     EXPECT_TRUE(PumpUntil([] { return !LogWith("main:penup").empty(); }));
     EXPECT_EQ(LogWith(":key"), (std::vector<std::string>{"main:keydown", "main:keyup"}));
@@ -110,7 +119,6 @@ TEST(SdlBackend, TheWindowShowsTheCaptionAndKeysAndTheMouseArrive) {
     XCloseDisplay(x);
     SetInputSource(nullptr);
     SdlBackend::Instance().Close();
-    (void)main;
 }
 #endif
 
