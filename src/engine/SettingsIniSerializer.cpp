@@ -159,14 +159,14 @@ void WriteKeys(CIniFile& ini, const BoolKey<Record> (&keys)[N], const Record& re
 
 // Colours are stored as red + 256 green + 65536 blue; the fourth byte is read from the
 // top bits and written as 0.
-void ReadColour(CIniFile& ini, const WCHAR* key, StyleColour& colour) {
+void ReadColour(CIniFile& ini, const WCHAR* key, RGBColour& colour) {
     LONG packed = 0;
     if (!ini.GetInt(kSysLayout, key, packed)) return;
     DWORD bits = static_cast<DWORD>(packed);
     colour = {BYTE(bits), BYTE(bits >> 8), BYTE(bits >> 16), BYTE(bits >> 24)};
 }
 
-void WriteColour(CIniFile& ini, const WCHAR* key, const StyleColour& colour) {
+void WriteColour(CIniFile& ini, const WCHAR* key, const RGBColour& colour) {
     ini.SetInt(kSysLayout, key, colour.red + 256 * colour.green + 65536 * colour.blue);
 }
 

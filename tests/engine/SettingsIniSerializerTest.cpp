@@ -177,7 +177,7 @@ TEST_F(SettingsFile, BackgroundImageIsReadOnlyWhenUsed) {
     s = LoadText(u"\r\n[SysLayout]\r\nBkg_UseImage=7\r\nBkg_Image=\\a.jpg\r\nBkg_Color=-1\r\n");
     EXPECT_TRUE(s.textStyle.background.useImage);
     EXPECT_EQ(s.textStyle.background.image, u"\\a.jpg");
-    EXPECT_TRUE(s.textStyle.background.colour == (StyleColour{255, 255, 255, 255}));
+    EXPECT_TRUE(s.textStyle.background.colour == (RGBColour{255, 255, 255, 255}));
 }
 
 TEST_F(SettingsFile, LoadingAndSavingWithoutChangesKeepsEveryValue) {
