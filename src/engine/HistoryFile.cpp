@@ -17,8 +17,9 @@ const WCHAR kPageContent[] = u"PageContent";
 
 // Positions are offsets and picture indexes; a negative one names no place.
 constexpr IntRange kPositionRange{0, INT_MAX, kClampToRange};
-// Far more bookmarks or chapters than any book has; a damaged count must not make the
-// reader allocate without bound.
+// Far more bookmarks or chapters than any book has. A damaged count must not make the
+// reader allocate or look up without bound, so it is also held to the number of keys
+// the section holds: beyond that every entry would be an empty one.
 constexpr IntRange kEntryCountRange{0, 100000, kClampToRange};
 
 struct EntryKeys {
@@ -93,6 +94,8 @@ BOOL SettingsIniSerializer::LoadBookEntries(const WCHAR* path, int kind, std::ve
     CIniFile& ini = *GetHistoryIni();
     int count = 0;
     ReadIntInRange(ini, path, keys->count, kEntryCountRange, count);
+    size_t present = CountKeys(ini, path);
+    if (size_t(count) > present) count = static_cast<int>(present);
     list.reserve(list.size() + count);
     for (int n = 1; n <= count; ++n) {
         BookEntry entry;

@@ -43,6 +43,15 @@ void WriteText(CIniFile& ini, const WCHAR* section, const WCHAR* key, const std:
     ini.SetString(section, key, marked || ReaderWouldChange(value) ? kVerbatimMarker + value : value);
 }
 
+size_t CountKeys(const CIniFile& ini, const WCHAR* section) {
+    std::u16string_view name(section);
+    size_t count = 0;
+    for (const auto& [sectionName, keys] : ini.Sections()) {
+        if (sectionName.size() == name.size() && CompareOrdinalNoCase(sectionName, name) == 0) count += keys.size();
+    }
+    return count;
+}
+
 std::u16string NumberedKey(const WCHAR* prefix, long n, const WCHAR* suffix) {
     return prefix + LongToWide(static_cast<LONG>(n)) + suffix;
 }

@@ -34,5 +34,8 @@ BOOL ReadBool(CIniFile& ini, const WCHAR* section, const WCHAR* key, bool& value
 BOOL ReadText(CIniFile& ini, const WCHAR* section, const WCHAR* key, std::u16string& value, size_t maxChars = 0);
 void WriteText(CIniFile& ini, const WCHAR* section, const WCHAR* key, const std::u16string& value);
 
+// The number of keys in the sections that a lookup of this name searches.
+size_t CountKeys(const CIniFile& ini, const WCHAR* section);
+
 // "Bookmark" 3 "_Pos" gives "Bookmark3_Pos".
 std::u16string NumberedKey(const WCHAR* prefix, long n, const WCHAR* suffix = u"");

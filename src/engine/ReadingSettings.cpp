@@ -22,8 +22,8 @@ int DefaultFrames(int type, bool largeScreen) {
 }
 
 struct ColourScheme {
-    StyleColour text;
-    StyleColour background;
+    RGBColour text;
+    RGBColour background;
 };
 const ColourScheme kColourSchemes[] = {
     {{166, 166, 166, 0}, {68, 68, 68, 0}},    {{64, 64, 64, 0}, {192, 192, 192, 0}},
@@ -132,16 +132,12 @@ void AutoScrollMode::Clear() { *this = {kScrollOff, 0, 0}; }
 
 // ---- Styles ------------------------------------------------------------------------
 
-bool operator==(const StyleColour& a, const StyleColour& b) {
-    return a.red == b.red && a.green == b.green && a.blue == b.blue && a.extra == b.extra;
-}
-
 void FontStyle::SetDefaults() { *this = FontStyle(); }
 
 void FontStyle::SetSize(int n) { size = n < kMinSize ? kMinSize : n > kMaxSize ? kMaxSize : n; }
 
-StyleColour FontStyle::GetContrastColour() const {
-    StyleColour c = colour;
+RGBColour FontStyle::GetContrastColour() const {
+    RGBColour c = colour;
     if (c.red > 215 && c.green > 215 && c.blue > 215) {
         c.red -= 40, c.green -= 40, c.blue -= 40;
     } else if (c.red < 40 && c.green < 40 && c.blue < 40) {
@@ -174,8 +170,8 @@ void BackgroundStyle::SetPictureDefaults() {
     colour = {64, 64, 64, 0};
 }
 
-void BackgroundStyle::SetColour(BYTE red, BYTE green, BYTE blue, BYTE extra) {
-    colour = {red, green, blue, extra};
+void BackgroundStyle::SetColour(BYTE red, BYTE green, BYTE blue, BYTE reserved) {
+    colour = {red, green, blue, reserved};
     useImage = false;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/RGBColour.h"
 #include "platform/win/WinTypes.h"
 
 // ---- Transitions -------------------------------------------------------------------
@@ -101,20 +102,10 @@ struct AutoScrollMode {
 
 // ---- Styles ------------------------------------------------------------------------
 
-// Red, green and blue bytes and a fourth byte that is carried along.
-struct StyleColour {
-    BYTE red = 0;
-    BYTE green = 0;
-    BYTE blue = 0;
-    BYTE extra = 0;
-};
-bool operator==(const StyleColour& a, const StyleColour& b);
-inline bool operator!=(const StyleColour& a, const StyleColour& b) { return !(a == b); }
-
 enum FontQuality { kQualityDefault = 0, kQualityAntialiased = 1, kQualityClearType = 2 };
 
 struct FontStyle {
-    StyleColour colour{64, 64, 64, 0};
+    RGBColour colour{64, 64, 64, 0};  // a fourth byte read from a file is carried along
     int size = 16;         // pixel height
     std::u16string face;   // empty: the device context's current face
     int gap = 4;           // extra pixels between lines
@@ -132,7 +123,7 @@ struct FontStyle {
     int GetLinePitch() const { return size + gap; }
     void SetSize(int n);  // clamped to 8..50
     // Lowered by 40 on a very light colour, raised by 40 on a very dark one.
-    StyleColour GetContrastColour() const;
+    RGBColour GetContrastColour() const;
     // Equal in what the text font is built from.
     bool SameFont(const FontStyle& other) const;
     // Different in what pages are typeset with.
@@ -145,12 +136,12 @@ struct FontStyle {
 struct BackgroundStyle {
     bool enabled = true;  // the page background is painted
     bool useImage = false;
-    StyleColour colour{232, 232, 232, 0};
+    RGBColour colour{232, 232, 232, 0};
     std::u16string image;  // path of the background picture
 
     void SetDefaults();         // the text page background
     void SetPictureDefaults();  // the darker background behind pictures
-    void SetColour(BYTE red, BYTE green, BYTE blue, BYTE extra);
+    void SetColour(BYTE red, BYTE green, BYTE blue, BYTE reserved);
     void SetImage(const std::u16string& path);
 };
 

@@ -2,6 +2,7 @@
 
 #include "books/IniFile.h"
 #include "books/Paths.h"
+#include "books/TextCodec.h"
 #include "engine/IniValues.h"
 
 namespace {
@@ -29,6 +30,9 @@ constexpr size_t kMaxFaceChars = 31;
 
 // The toolbar editor keeps at most 7 functions.
 constexpr int kMaxToolbarItems = 7;
+// The two code pages of 8-bit text the reader knows.
+constexpr int kCodePageGbk = 936;
+constexpr int kCodePageBig5 = 950;
 
 // ---- Tables of keys ---------------------------------------------------------------
 // A key names its field through a small accessor, so that one table drives both
@@ -127,8 +131,10 @@ constexpr IntRange kFxTypeRange{0, kTransitionTypeCount - 1, kOneOfRange};
 constexpr IntRange kFxSpeedRange{5, 40, kClampToRange};
 constexpr IntRange kFxFramesRange{10, 50, kClampToRange};
 
-// A key map holds reader functions or 0 for none.
+// Toolbars and key maps hold reader functions; a key may also hold 0 for none.
 constexpr IntRange kFunctionRange{kFirstReaderFunction, kLastReaderFunction, kOneOfRange};
+
+bool IsKeyFunction(LONG f) { return f == 0 || (f >= kFunctionRange.min && f <= kFunctionRange.max); }
 
 template <class Record, size_t N>
 void ReadKeys(CIniFile& ini, const IntKey<Record> (&keys)[N], Record& record) {
@@ -153,14 +159,14 @@ void WriteKeys(CIniFile& ini, const BoolKey<Record> (&keys)[N], const Record& re
 
 // Colours are stored as red + 256 green + 65536 blue; the fourth byte is read from the
 // top bits and written as 0.
-void ReadColour(CIniFile& ini, const WCHAR* key, StyleColour& colour) {
+void ReadColour(CIniFile& ini, const WCHAR* key, RGBColour& colour) {
     LONG packed = 0;
     if (!ini.GetInt(kSysLayout, key, packed)) return;
     DWORD bits = static_cast<DWORD>(packed);
     colour = {BYTE(bits), BYTE(bits >> 8), BYTE(bits >> 16), BYTE(bits >> 24)};
 }
 
-void WriteColour(CIniFile& ini, const WCHAR* key, const StyleColour& colour) {
+void WriteColour(CIniFile& ini, const WCHAR* key, const RGBColour& colour) {
     ini.SetInt(kSysLayout, key, colour.red + 256 * colour.green + 65536 * colour.blue);
 }
 
@@ -171,23 +177,24 @@ void LimitAutoScroll(AutoScrollMode& scroll) {
     if (scroll.IsPixelStep() && scroll.speed < 1) scroll.speed = 1;
 }
 
+// "TxtNextPage" and "FX_Type" give "TxtNextPageFX_Type".
+std::u16string FxKey(int record, const WCHAR* part) { return kAnimationInfo[record].keyPrefix + std::u16string(part); }
+
 void ReadAnimation(CIniFile& ini, AnimationSettings& animation) {
     for (int i = 0; i < kAnimationCount; ++i) {
-        const WCHAR* prefix = kAnimationInfo[i].keyPrefix;
         FXRecord& r = animation.records[i];
-        ReadIntInRange(ini, kMMSetting, (prefix + std::u16string(kFxType)).c_str(), kFxTypeRange, r.type);
-        ReadIntInRange(ini, kMMSetting, (prefix + std::u16string(kFxSpeed)).c_str(), kFxSpeedRange, r.speed);
-        ReadIntInRange(ini, kMMSetting, (prefix + std::u16string(kFxFrames)).c_str(), kFxFramesRange, r.frames);
+        ReadIntInRange(ini, kMMSetting, FxKey(i, kFxType).c_str(), kFxTypeRange, r.type);
+        ReadIntInRange(ini, kMMSetting, FxKey(i, kFxSpeed).c_str(), kFxSpeedRange, r.speed);
+        ReadIntInRange(ini, kMMSetting, FxKey(i, kFxFrames).c_str(), kFxFramesRange, r.frames);
     }
 }
 
 void WriteAnimation(CIniFile& ini, const AnimationSettings& animation) {
     for (int i = 0; i < kAnimationCount; ++i) {
-        const WCHAR* prefix = kAnimationInfo[i].keyPrefix;
         const FXRecord& r = animation.records[i];
-        ini.SetInt(kMMSetting, prefix + std::u16string(kFxType), r.type);
-        ini.SetInt(kMMSetting, prefix + std::u16string(kFxSpeed), r.speed);
-        ini.SetInt(kMMSetting, prefix + std::u16string(kFxFrames), r.frames);
+        ini.SetInt(kMMSetting, FxKey(i, kFxType), r.type);
+        ini.SetInt(kMMSetting, FxKey(i, kFxSpeed), r.speed);
+        ini.SetInt(kMMSetting, FxKey(i, kFxFrames), r.frames);
     }
 }
 
@@ -309,6 +316,10 @@ void SettingsIniSerializer::WriteLayoutSection(CIniFile& ini, const LayoutStyle&
 void SettingsIniSerializer::ReadTextSettings(CIniFile& ini, ReadingSettings& settings) {
     ReadKeys(ini, kTextInts, settings);
     LimitAutoScroll(settings.autoScroll);
+    LONG codePage = 0;
+    if (ini.GetInt(kTxtSetting, u"CodePage", codePage) && (codePage == kCodePageGbk || codePage == kCodePageBig5)) {
+        MultiByteCodePage = static_cast<UINT>(codePage);
+    }
     ReadKeys(ini, kTextBools, settings);
     ReadToolbar(ini, settings.textToolbar, kTextToolbar);
     ReadKeyMap(ini, settings.textKeyMap, kTextKeyboard);
@@ -316,6 +327,7 @@ void SettingsIniSerializer::ReadTextSettings(CIniFile& ini, ReadingSettings& set
 
 void SettingsIniSerializer::WriteTextSettings(CIniFile& ini, const ReadingSettings& settings) {
     WriteKeys(ini, kTextInts, settings);
+    ini.SetInt(kTxtSetting, u"CodePage", static_cast<LONG>(MultiByteCodePage));
     WriteKeys(ini, kTextBools, settings);
     WriteToolbar(ini, settings.textToolbar, kTextToolbar);
     WriteKeyMap(ini, settings.textKeyMap, kTextKeyboard);
@@ -350,11 +362,8 @@ void SettingsIniSerializer::WriteToolbar(CIniFile& ini, const ToolbarList& list,
 
 void SettingsIniSerializer::ReadKeyMap(CIniFile& ini, KeyMap& map, const WCHAR* section) {
     for (int i = 0; i < kKeyMapSize; ++i) {
-        int function = map.functions[i];
-        if (!ReadIntInRange(ini, section, kKeyMapKeys[i].name, {0, kLastReaderFunction, kOneOfRange}, function)) {
-            continue;
-        }
-        if (function == 0 || function >= kFunctionRange.min) map.functions[i] = function;
+        LONG function = 0;
+        if (ini.GetInt(section, kKeyMapKeys[i].name, function) && IsKeyFunction(function)) map.functions[i] = function;
     }
 }
 

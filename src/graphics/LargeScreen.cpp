@@ -1,13 +1,13 @@
 #include "graphics/LargeScreen.h"
 
-#include "platform/backend/ScreenBuffer.h"
+#include "platform/win/WinUser.h"
 
 namespace {
 constexpr int kLargeScreenSide = 640;
 }
 
 bool IsLargeScreen() {
-    const ScreenBuffer& screen = ScreenBuffer::Instance();
-    int longer = screen.Width() > screen.Height() ? screen.Width() : screen.Height();
-    return longer >= kLargeScreenSide;
+    int width = GetSystemMetrics(SM_CXSCREEN);
+    int height = GetSystemMetrics(SM_CYSCREEN);
+    return (width > height ? width : height) >= kLargeScreenSide;
 }

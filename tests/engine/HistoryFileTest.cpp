@@ -190,7 +190,7 @@ TEST_F(HistoryFile, CountsBeyondTheEntriesAndDamagedCounts) {
     Store().LoadBookEntries(u"\\b.txt", kBookmarks, list);
     EXPECT_TRUE(list.empty());
     Store().LoadBookEntries(u"\\b.txt", kChapters, list);
-    EXPECT_EQ(list.size(), 100000u);  // held to the most a list may hold
+    EXPECT_EQ(list.size(), 2u);  // no more entries than the section has keys
 }
 
 // Titles are the first characters of a page and may hold double quotes, which the INI

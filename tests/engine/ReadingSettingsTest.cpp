@@ -67,7 +67,7 @@ TEST(ReadingSettingsTest, DefaultsMatchTheTables) {
         {"font red", s.textStyle.font.colour.red, 64},
         {"font green", s.textStyle.font.colour.green, 64},
         {"font blue", s.textStyle.font.colour.blue, 64},
-        {"font extra", s.textStyle.font.colour.extra, 0},
+        {"font fourth byte", s.textStyle.font.colour.reserved, 0},
         {"font size", s.textStyle.font.size, 16},
         {"font face length", static_cast<long long>(s.textStyle.font.face.size()), 0},
         {"font gap", s.textStyle.font.gap, 4},
@@ -338,7 +338,7 @@ TEST(ReadingSettingsTest, FontStyleOperations) {
     EXPECT_EQ(f.size, 20);
 
     struct {
-        StyleColour in, out;
+        RGBColour in, out;
     } contrast[] = {{{216, 230, 255, 7}, {176, 190, 215, 7}},
                     {{215, 230, 255, 0}, {215, 230, 255, 0}},
                     {{0, 39, 10, 3}, {40, 79, 50, 3}},
@@ -388,12 +388,12 @@ TEST(ReadingSettingsTest, BackgroundAndColourSchemes) {
     LayoutStyle style;
     style.background.useImage = true;
     SetColourScheme(style, 1);
-    EXPECT_TRUE(style.font.colour == (StyleColour{166, 166, 166, 0}));
-    EXPECT_TRUE(style.background.colour == (StyleColour{68, 68, 68, 0}));
+    EXPECT_TRUE(style.font.colour == (RGBColour{166, 166, 166, 0}));
+    EXPECT_TRUE(style.background.colour == (RGBColour{68, 68, 68, 0}));
     EXPECT_FALSE(style.background.useImage);
     SetColourScheme(style, 11);
-    EXPECT_TRUE(style.font.colour == (StyleColour{64, 64, 64, 0}));
-    EXPECT_TRUE(style.background.colour == (StyleColour{239, 234, 234, 0}));
+    EXPECT_TRUE(style.font.colour == (RGBColour{64, 64, 64, 0}));
+    EXPECT_TRUE(style.background.colour == (RGBColour{239, 234, 234, 0}));
     style.background.useImage = true;
     SetColourScheme(style, 12);
     SetColourScheme(style, 0);

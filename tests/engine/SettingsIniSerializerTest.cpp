@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "books/IniFile.h"
+#include "books/TextCodec.h"
 #include "engine/ProgramFolder.h"
 
 namespace {
@@ -176,7 +177,7 @@ TEST_F(SettingsFile, BackgroundImageIsReadOnlyWhenUsed) {
     s = LoadText(u"\r\n[SysLayout]\r\nBkg_UseImage=7\r\nBkg_Image=\\a.jpg\r\nBkg_Color=-1\r\n");
     EXPECT_TRUE(s.textStyle.background.useImage);
     EXPECT_EQ(s.textStyle.background.image, u"\\a.jpg");
-    EXPECT_TRUE(s.textStyle.background.colour == (StyleColour{255, 255, 255, 255}));
+    EXPECT_TRUE(s.textStyle.background.colour == (RGBColour{255, 255, 255, 255}));
 }
 
 TEST_F(SettingsFile, LoadingAndSavingWithoutChangesKeepsEveryValue) {
@@ -306,6 +307,22 @@ TEST_F(SettingsFile, DamagedFilesLoadWhatTheyCan) {
     }
     folder.Write(kSettingsName, "[GlobSetting]\r\nScreenMode=3\r\n");
     EXPECT_EQ(Load().ScreenMode, 3);
+}
+
+TEST_F(SettingsFile, CodePageIsStoredAndApplied) {
+    EXPECT_EQ(MultiByteCodePage, 936u);
+    LoadText(u"\r\n[TxtSetting]\r\nCodePage=950\r\n");
+    EXPECT_EQ(MultiByteCodePage, 950u);
+    Save(ReadingSettings());
+    std::u16string value;
+    Reload().GetString(u"TxtSetting", u"CodePage", value);
+    EXPECT_EQ(value, u"950");
+    for (const char16_t* other : {u"1252", u"0", u"-950", u"x"}) {
+        LoadText(u"\r\n[TxtSetting]\r\nCodePage=" + std::u16string(other) + u"\r\n");
+        EXPECT_EQ(MultiByteCodePage, 950u) << Utf16ToUtf8(other);  // no code page the reader knows
+    }
+    LoadText(u"\r\n[TxtSetting]\r\nCodePage=936\r\n");
+    EXPECT_EQ(MultiByteCodePage, 936u);
 }
 
 TEST_F(SettingsFile, StoredStyleChoiceIsKeptWithoutAStyleSystem) {

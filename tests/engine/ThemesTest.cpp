@@ -110,6 +110,14 @@ TEST_F(Themes, ThemeValuesAreHeldToRangeToo) {
     EXPECT_EQ(style.font.size, 8);
     EXPECT_EQ(style.font.gap, 30);
     EXPECT_EQ(style.font.quality, 1);
+
+    // Whatever a damaged file holds, the style keeps to the same ranges.
+    for (const std::string& bytes : {std::string(), std::string("\xFF\xFE\x00", 3), std::string(4000, '\x5B')}) {
+        folder.Write("Themes/Bad/Theme.qmt", bytes);
+        LayoutStyle damaged;
+        EXPECT_TRUE(store.ReadThemeFile(ThemeFile("Bad").c_str(), damaged));
+        EXPECT_EQ(damaged.font.size, 16);
+    }
 }
 
 TEST_F(Themes, NamesThatAreNoSingleFolderAreRefused) {
