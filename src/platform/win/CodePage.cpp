@@ -38,6 +38,7 @@ public:
     }
 
     bool IsLead(BYTE b) const { return b >= 0x81 && b <= 0xFE; }  // as IsDBCSLeadByteEx says
+    bool IsTrail(BYTE b) const { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFE); }
     WCHAR Single(BYTE b) const { return single_[b]; }
     WCHAR Pair(BYTE lead, BYTE trail) const { return pairs_[lead << 8 | trail]; }
     // Indexed lead * 256 + trail, kNone where the pair is no character.
@@ -178,7 +179,12 @@ long DecodeDbcs(const DbcsTable& table, const BYTE* s, size_t n, bool strict, WC
         WCHAR c = b;
         if (b < 0x80) {
             ++p;
-        } else if (table.IsLead(b) && p + 1 < end && (c = table.Pair(b, p[1])) != kNone) {
+        } else if (table.IsLead(b) && p + 1 < end && table.IsTrail(p[1])) {
+            // A pair the code page has no character for is one unknown character.
+            if ((c = table.Pair(b, p[1])) == kNone) {
+                if (strict) return kInvalid;
+                c = u'?';
+            }
             p += 2;
         } else {
             if (table.IsLead(b) || (c = table.Single(b)) == kNone) {
