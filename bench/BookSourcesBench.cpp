@@ -19,6 +19,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "../tests/books/IconvText.h"
 #include "../tests/books/UmdBuilder.h"
 #include "books/BookFactory.h"
 #include "books/TextStream.h"
@@ -42,18 +43,6 @@ double Best(int runs, const std::function<void()>& work) {
     double best = 1e9;
     for (int i = 0; i < runs; ++i) best = std::min(best, Seconds(work));
     return best;
-}
-
-std::string Encode(const char* to, const std::u16string& text) {
-    iconv_t cd = iconv_open(to, "UTF-16LE");
-    std::string out(text.size() * 4, '\0');
-    char* in = reinterpret_cast<char*>(const_cast<char16_t*>(text.data()));
-    size_t inLeft = text.size() * 2, outLeft = out.size();
-    char* o = out.data();
-    iconv(cd, &in, &inLeft, &o, &outLeft);
-    iconv_close(cd);
-    out.resize(out.size() - outLeft);
-    return out;
 }
 
 // About a megabyte of novel-like Chinese text: paragraphs of common characters with
@@ -134,55 +123,57 @@ uint64_t IconvWindows(const std::string& path) {
     return sum;
 }
 
-// The GBK codec alone over the file in 32 KB windows, stepping as the stream does.
-uint64_t CodecWindows(const std::string& path) {
+// Reads the file in 32 KB windows; decode takes a window and returns how many bytes
+// it used (the rest, the start of a cut character, begins the next window).
+template <class Decode>
+void ForEachWindow(const std::string& path, Decode decode) {
     FILE* f = std::fopen(path.c_str(), "rb");
-    CGbkCodec codec;
     std::vector<BYTE> window(0x8000 + 8);
     size_t carried = 0;
-    uint64_t sum = 0;
     for (;;) {
         size_t n = std::fread(window.data() + carried, 1, 0x8000 - carried, f);
         if (n == 0) break;
-        const BYTE* end = window.data() + carried + n;
-        const BYTE* p = window.data();
+        size_t filled = carried + n;
+        size_t used = decode(window.data(), filled);
+        carried = filled - used;
+        std::copy(window.data() + used, window.data() + filled, window.data());
+    }
+    std::fclose(f);
+}
+
+// The GBK codec alone, character by character, stepping as the stream does.
+uint64_t CodecWindows(const std::string& path) {
+    CGbkCodec codec;
+    uint64_t sum = 0;
+    ForEachWindow(path, [&](const BYTE* window, size_t filled) {
+        const BYTE* end = window + filled;
+        const BYTE* p = window;
         while (p + 1 < end || (p < end && *p < 0x80)) {
             WCHAR c = 0;
             codec.DecodeChar(p, c);
             sum += c;
             p = codec.NextChar(p);
         }
-        carried = size_t(end - p);
-        std::copy(p, end, window.data());
-    }
-    std::fclose(f);
+        return size_t(p - window);
+    });
     return sum;
 }
 
-// The GBK codec converting each 32 KB window whole.
+// The GBK codec converting each window whole.
 uint64_t CodecBufferWindows(const std::string& path) {
-    FILE* f = std::fopen(path.c_str(), "rb");
     CGbkCodec codec;
-    std::vector<BYTE> window(0x8000 + 8);
-    size_t carried = 0;
     uint64_t sum = 0;
-    for (;;) {
-        size_t n = std::fread(window.data() + carried, 1, 0x8000 - carried, f);
-        if (n == 0) break;
-        size_t filled = carried + n;
+    ForEachWindow(path, [&](const BYTE* window, size_t filled) {
         // A lead byte that ends the window waits for its trail in the next one.
-        size_t whole = filled;
         size_t leads = 0;
-        while (leads < whole && window[whole - 1 - leads] >= 0x81 && window[whole - 1 - leads] <= 0xFE) ++leads;
-        if (leads % 2) --whole;
+        while (leads < filled && window[filled - 1 - leads] >= 0x81 && window[filled - 1 - leads] <= 0xFE) ++leads;
+        size_t whole = filled - leads % 2;
         int count = 0;
-        WCHAR* wide = codec.DecodeBuffer(window.data(), int(whole), count);
+        WCHAR* wide = codec.DecodeBuffer(window, int(whole), count);
         for (int i = 0; i < count; ++i) sum += wide[i];
         delete[] wide;
-        carried = filled - whole;
-        std::copy(window.data() + whole, window.data() + filled, window.data());
-    }
-    std::fclose(f);
+        return whole;
+    });
     return sum;
 }
 
@@ -270,7 +261,7 @@ int main(int argc, char** argv) {
     CLocalFileProvider provider;
     GetBookFactory()->SetFileProvider(&provider);
 
-    std::string megabyte = Encode("GBK", NovelText(560000));  // about a megabyte
+    std::string megabyte = qmtest::IconvEncode("GBK", NovelText(560000));  // about a megabyte
     std::string book1 = WriteFile(folder + "/one.txt", megabyte, 1 << 20);
     std::string book50 = WriteFile(folder + "/fifty.txt", megabyte, 50u << 20);
     std::string book200 = WriteFile(folder + "/two-hundred.txt", megabyte, 200u << 20);
@@ -316,8 +307,11 @@ int main(int argc, char** argv) {
 
     // 3. Backward against forward over the whole 50 MB book.
     OpenBook whole(book50);
-    double forward = Seconds([&] { oursSum = ReadForward(whole.stream); });
-    double backward = Seconds([&] { iconvSum = ReadBackward(whole.stream); });
+    double forward = 1e9, backward = 1e9;
+    for (int i = 0; i < 3; ++i) {  // in turns: the book read to its end, then back to its start
+        forward = std::min(forward, Seconds([&] { oursSum = ReadForward(whole.stream); }));
+        backward = std::min(backward, Seconds([&] { iconvSum = ReadBackward(whole.stream); }));
+    }
     if (oursSum != iconvSum) std::printf("(backward text differs from forward)\n");
     Line("50 MB backward against forward", Format("%.0f MB/s", mb50 / backward), Format("forward %.0f MB/s", mb50 / forward),
          forward / backward, ">= 0.5 speed", forward / backward >= 0.5);

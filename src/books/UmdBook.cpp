@@ -146,10 +146,22 @@ Parse ReadInfoString(RecordReader& in, std::u16string& out) {
     return read == count ? Parse::Go : Parse::Done;
 }
 
+// Reads the rest of a record that introduces data (rest bytes after its 3-byte head)
+// and the "$" block head that follows it: the block's whole length, or -1 (and the
+// reader back where it was) when no block head follows.
+int64_t ReadDataHead(RecordReader& in, DWORD rest) {
+    BYTE head[16];
+    DWORD total = rest + 9;
+    DWORD read = in.Read(head, total);
+    if (read < total || head[rest] != '$') {
+        in.Back(read);
+        return -1;
+    }
+    return U32(head + rest + 5);
+}
+
 Parse ReadChapterOffsets(RecordReader& in, UmdBookInfo& info) {
-    BYTE head[15];
-    if (!in.ReadExactly(head, 15) || head[6] != '$') return Parse::Damaged;
-    uint32_t length = U32(head + 11);
+    int64_t length = ReadDataHead(in, 6);
     if (length < 9) return Parse::Damaged;
     uint64_t bytes = length - 9;
     if (bytes > in.Remaining() || bytes / 4 > kUmdMaxChapters) return Parse::Damaged;
@@ -162,14 +174,10 @@ Parse ReadChapterOffsets(RecordReader& in, UmdBookInfo& info) {
 }
 
 Parse ReadChapterTitles(RecordReader& in, UmdBookInfo& info) {
-    BYTE head[15];
-    DWORD read = in.Read(head, 15);
-    if (read < 15 || head[6] != '$') {
-        in.Back(read);
-        return Parse::Go;
-    }
-    uint32_t length = U32(head + 11);
-    if (length < 9 || length - 9 > in.Remaining() || length - 9 > kUmdMaxChapters * 256) return Parse::Damaged;
+    int64_t length = ReadDataHead(in, 6);
+    if (length < 0) return Parse::Go;
+    if (length < 9 || uint64_t(length - 9) > in.Remaining() || length - 9 > int64_t(kUmdMaxChapters * 256))
+        return Parse::Damaged;
     std::vector<BYTE> titles(length - 9);
     if (!in.ReadExactly(titles.data(), DWORD(titles.size()))) return Parse::Damaged;
     size_t at = 0;
@@ -185,15 +193,10 @@ Parse ReadChapterTitles(RecordReader& in, UmdBookInfo& info) {
 }
 
 Parse ReadCover(RecordReader& in, UmdBookInfo& info) {
-    BYTE head[16];
-    DWORD read = in.Read(head, 16);
-    if (read < 16 || head[7] != '$') {
-        in.Back(read);
-        return Parse::Go;
-    }
-    uint32_t length = U32(head + 12);
+    int64_t length = ReadDataHead(in, 7);
+    if (length < 0) return Parse::Go;
     info.coverOffset = uint32_t(in.Position());
-    info.coverLength = length < 9 ? 0 : length - 9;
+    info.coverLength = length < 9 ? 0 : uint32_t(length - 9);
     if (!in.Skip(info.coverLength)) {
         info.coverLength = uint32_t(in.Remaining());
         return Parse::Done;
