@@ -7,7 +7,7 @@ top="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$top"
 scripts/setup.sh
 
-jobs="$(nproc)"
+jobs="${QM_JOBS:-$(nproc)}"
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$top/tests/lsan.supp:print_suppressions=0"
