@@ -1,10 +1,13 @@
 // The book sources against their targets, side by side in one run:
-//   GBK decoding in 32 KB windows against iconv(3) on the same 50 MB file;
+//   GBK decoding in 32 KB windows against iconv(3) on the same 50 MB of text (each
+//   window converted whole by the codec, its code-page conversion alone, the codec
+//   character by character, and the text stream reading the file);
 //   opening a 200 MB TXT book and reading its first 32 KB against a 1 MB book;
 //   reading a 50 MB book backward against forward, character by character;
-//   reading the middle of a UMD book against inflating one of its blocks;
-//   peak memory while reading a 200 MB book from end to end.
-// The books are generated in a temporary folder and removed afterwards.
+//   opening a UMD book and reading at its middle against inflating one of its blocks;
+//   peak memory while reading a 200 MB book from end to end, in a process of its own.
+// Times are the best of several runs, taken in turns. The books are generated in a
+// temporary folder and removed afterwards.
 
 #include <algorithm>
 #include <cerrno>
@@ -26,6 +29,7 @@
 #include "books/UmdBook.h"
 #include "engine/LocalFileProvider.h"
 #include "platform/files/WinFiles.h"
+#include "platform/win/CodePage.h"
 #include "platform/win/WideString.h"
 
 namespace {
@@ -98,83 +102,104 @@ uint64_t ReadBackward(CBufferedTextStream& s) {
     return sum;
 }
 
-// iconv doing what the stream does: the file in 32 KB windows into wide characters,
-// a character cut by a window's end carried into the next.
-uint64_t IconvWindows(const std::string& path) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    iconv_t cd = iconv_open("UTF-16LE", "GBK");
-    std::vector<char> in(0x8000), out(0x10000 + 16);
-    size_t carried = 0;
-    uint64_t sum = 0;
-    for (;;) {
-        size_t n = std::fread(in.data() + carried, 1, 0x8000 - carried, f);
-        if (n == 0) break;
-        char* ip = in.data();
-        size_t inLeft = carried + n;
-        char* op = out.data();
-        size_t outLeft = out.size();
-        if (iconv(cd, &ip, &inLeft, &op, &outLeft) == size_t(-1) && errno != EINVAL) break;
-        for (char16_t* c = reinterpret_cast<char16_t*>(out.data()); c < reinterpret_cast<char16_t*>(op); ++c) sum += *c;
-        std::copy(ip, ip + inLeft, in.data());
-        carried = inLeft;
-    }
-    iconv_close(cd);
-    std::fclose(f);
-    return sum;
-}
-
-// Reads the file in 32 KB windows; decode takes a window and returns how many bytes
-// it used (the rest, the start of a cut character, begins the next window).
+// The text decoded, in 32 KB windows of bytes in memory: decode takes a window and
+// returns how many bytes it used (the rest, the start of a cut character, begins the
+// next window). Only the decoding is timed, not reading the file.
 template <class Decode>
-void ForEachWindow(const std::string& path, Decode decode) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    std::vector<BYTE> window(0x8000 + 8);
-    size_t carried = 0;
-    for (;;) {
-        size_t n = std::fread(window.data() + carried, 1, 0x8000 - carried, f);
-        if (n == 0) break;
-        size_t filled = carried + n;
-        size_t used = decode(window.data(), filled);
-        carried = filled - used;
-        std::copy(window.data() + used, window.data() + filled, window.data());
+void ForEachWindow(const std::string& bytes, Decode decode) {
+    const BYTE* p = reinterpret_cast<const BYTE*>(bytes.data());
+    const BYTE* end = p + bytes.size();
+    while (p < end) {
+        size_t length = std::min<size_t>(0x8000, size_t(end - p));
+        size_t used = decode(p, length);
+        if (used == 0) break;
+        p += used;
     }
-    std::fclose(f);
 }
 
-// The GBK codec alone, character by character, stepping as the stream does.
-uint64_t CodecWindows(const std::string& path) {
-    CGbkCodec codec;
+// Adds up the units, or only the last of each window when timing.
+struct Checksum {
+    bool all;
     uint64_t sum = 0;
-    ForEachWindow(path, [&](const BYTE* window, size_t filled) {
-        const BYTE* end = window + filled;
-        const BYTE* p = window;
-        while (p + 1 < end || (p < end && *p < 0x80)) {
-            WCHAR c = 0;
-            codec.DecodeChar(p, c);
-            sum += c;
-            p = codec.NextChar(p);
+    void Add(const char16_t* units, size_t count) {
+        if (all) {
+            for (size_t i = 0; i < count; ++i) sum += units[i];
+        } else if (count) {
+            sum += units[count - 1];
         }
-        return size_t(p - window);
+    }
+};
+
+uint64_t IconvWindows(const std::string& bytes, bool all) {
+    iconv_t cd = iconv_open("UTF-16LE", "GBK");
+    std::vector<char16_t> out(0x8000 + 16);
+    Checksum check{all};
+    ForEachWindow(bytes, [&](const BYTE* window, size_t length) {
+        char* in = reinterpret_cast<char*>(const_cast<BYTE*>(window));
+        size_t inLeft = length, outLeft = out.size() * 2;
+        char* o = reinterpret_cast<char*>(out.data());
+        iconv(cd, &in, &inLeft, &o, &outLeft);  // a cut last character stays for the next window
+        check.Add(out.data(), (out.size() * 2 - outLeft) / 2);
+        return length - inLeft;
     });
-    return sum;
+    iconv_close(cd);
+    return check.sum;
 }
 
 // The GBK codec converting each window whole.
-uint64_t CodecBufferWindows(const std::string& path) {
+uint64_t CodecBufferWindows(const std::string& bytes, bool all) {
     CGbkCodec codec;
-    uint64_t sum = 0;
-    ForEachWindow(path, [&](const BYTE* window, size_t filled) {
+    Checksum check{all};
+    ForEachWindow(bytes, [&](const BYTE* window, size_t length) {
         // A lead byte that ends the window waits for its trail in the next one.
         size_t leads = 0;
-        while (leads < filled && window[filled - 1 - leads] >= 0x81 && window[filled - 1 - leads] <= 0xFE) ++leads;
-        size_t whole = filled - leads % 2;
+        while (leads < length && window[length - 1 - leads] >= 0x81 && window[length - 1 - leads] <= 0xFE) ++leads;
+        size_t whole = length - leads % 2;
         int count = 0;
         WCHAR* wide = codec.DecodeBuffer(window, int(whole), count);
-        for (int i = 0; i < count; ++i) sum += wide[i];
+        check.Add(wide, size_t(count));
         delete[] wide;
         return whole;
     });
-    return sum;
+    return check.sum;
+}
+
+// The code-page conversion the codec calls, into one buffer used for every window.
+uint64_t ConversionWindows(const std::string& bytes, bool all) {
+    std::vector<WCHAR> out(0x8000 + 1);
+    Checksum check{all};
+    ForEachWindow(bytes, [&](const BYTE* window, size_t length) {
+        size_t leads = 0;
+        while (leads < length && window[length - 1 - leads] >= 0x81 && window[length - 1 - leads] <= 0xFE) ++leads;
+        size_t whole = length - leads % 2;
+        int count = MultiByteToWideChar(936, 0, reinterpret_cast<const char*>(window), int(whole), out.data(), 0x8000);
+        check.Add(out.data(), size_t(count));
+        return whole;
+    });
+    return check.sum;
+}
+
+// The GBK codec character by character, stepping as the stream does.
+uint64_t CodecCharWindows(const std::string& bytes, bool all) {
+    CGbkCodec codec;
+    Checksum check{all};
+    ForEachWindow(bytes, [&](const BYTE* window, size_t length) {
+        const BYTE* end = window + length;
+        const BYTE* p = window;
+        char16_t units[256];
+        size_t n = 0;
+        while (p + 1 < end || (p < end && *p < 0x80)) {
+            codec.DecodeChar(p, units[n]);
+            p = codec.NextChar(p);
+            if (++n == 256) {
+                check.Add(units, n);
+                n = 0;
+            }
+        }
+        check.Add(units, n);
+        return size_t(p - window);
+    });
+    return check.sum;
 }
 
 // Counts the bytes read through a stream, to see how many blocks a UMD read inflates.
@@ -269,25 +294,39 @@ int main(int argc, char** argv) {
 
     std::printf("%-44s %-22s %-22s %8s  %-14s\n", "measure", "ours", "other", "ratio", "target");
 
-    // 1. GBK decoding in 32 KB windows against iconv.
+    // 1. GBK decoding in 32 KB windows against iconv, on the same bytes in memory.
+    std::string fifty;
+    {
+        FILE* f = std::fopen(book50.c_str(), "rb");
+        fifty.resize(std::filesystem::file_size(book50));
+        fifty.resize(std::fread(fifty.data(), 1, fifty.size(), f));
+        std::fclose(f);
+    }
+    uint64_t expected = IconvWindows(fifty, true);
+    if (CodecBufferWindows(fifty, true) != expected || CodecCharWindows(fifty, true) != expected ||
+        ConversionWindows(fifty, true) != expected)
+        std::printf("(decoded text differs from iconv's)\n");
+    double theirs = 1e9, buffer = 1e9, codec = 1e9, conversion = 1e9;
+    for (int i = 0; i < 5; ++i) {  // in turns, so that all see the same machine
+        theirs = std::min(theirs, Seconds([&] { IconvWindows(fifty, false); }));
+        buffer = std::min(buffer, Seconds([&] { CodecBufferWindows(fifty, false); }));
+        conversion = std::min(conversion, Seconds([&] { ConversionWindows(fifty, false); }));
+        codec = std::min(codec, Seconds([&] { CodecCharWindows(fifty, false); }));
+    }
     uint64_t oursSum = 0, iconvSum = 0;
-    IconvWindows(book1);
     double ours = Best(3, [&] {
         OpenBook b(book50);
         oursSum = ReadForward(b.stream);
     });
-    double theirs = Best(3, [&] { iconvSum = IconvWindows(book50); });
-    uint64_t codecSum = 0, bufferSum = 0;
-    double codec = Best(3, [&] { codecSum = CodecWindows(book50); });
-    double buffer = Best(3, [&] { bufferSum = CodecBufferWindows(book50); });
-    if (oursSum != iconvSum || codecSum != iconvSum || bufferSum != iconvSum)
-        std::printf("(decoded text differs from iconv's)\n");
+    fifty = std::string();
     Line("GBK codec, 50 MB in 32 KB windows, whole", Format("%.0f MB/s", mb50 / buffer),
          Format("iconv %.0f MB/s", mb50 / theirs), theirs / buffer, ">= 3x faster", theirs / buffer >= 3);
+    Line("  its conversion, into one reused buffer", Format("%.0f MB/s", mb50 / conversion),
+         Format("iconv %.0f MB/s", mb50 / theirs), theirs / conversion, ">= 3x faster", theirs / conversion >= 3);
     Line("  the same character by character", Format("%.0f MB/s", mb50 / codec), Format("iconv %.0f MB/s", mb50 / theirs),
          theirs / codec, "", theirs / codec >= 3);
-    Line("  the same through the text stream", Format("%.0f MB/s", mb50 / ours), Format("iconv %.0f MB/s", mb50 / theirs),
-         theirs / ours, "", theirs / ours >= 3);
+    Line("  through the text stream, from the file", Format("%.0f MB/s", mb50 / ours),
+         Format("iconv %.0f MB/s", mb50 / theirs), theirs / ours, "", theirs / ours >= 3);
 
     // 2. Opening a book and reading its first 32 KB of text, 200 MB against 1 MB.
     auto firstWindow = [](const std::string& path) {

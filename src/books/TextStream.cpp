@@ -11,8 +11,10 @@ int CBufferedTextStream::Open(CTextLayoutBook* book, DWORD windowSize) {
         delete book;
         return 0;
     }
-    Release();
+    if (book != source_) Release();
+    delete[] window_;
     source_ = book;
+    cursor_ = valid_ = windowStart_ = 0;
     windowSize_ = std::max(windowSize, kMinWindow);
     window_ = new (std::nothrow) BYTE[size_t(windowSize_) + kPadding];
     if (!window_) {

@@ -31,7 +31,7 @@ public:
             if (single_[b] != kNone && codes_[single_[b]] == kNoCode) codes_[single_[b]] = uint16_t(b);
         }
         for (int code = 0x8100; code < 0x10000; ++code) {
-            WCHAR c = pairs_[code];
+            WCHAR c = Pair(BYTE(code >> 8), BYTE(code));
             if (c != kNone && codes_[c] == kNoCode) codes_[c] = uint16_t(code);
         }
         for (int b = 0; b < 0x80; ++b) codes_[b] = uint16_t(b);
@@ -40,8 +40,10 @@ public:
     bool IsLead(BYTE b) const { return b >= 0x81 && b <= 0xFE; }  // as IsDBCSLeadByteEx says
     bool IsTrail(BYTE b) const { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFE); }
     WCHAR Single(BYTE b) const { return single_[b]; }
-    WCHAR Pair(BYTE lead, BYTE trail) const { return pairs_[lead << 8 | trail]; }
-    // Indexed lead * 256 + trail, kNone where the pair is no character.
+    WCHAR Pair(BYTE lead, BYTE trail) const { return pairs_[PairIndex(lead, trail)]; }
+    // Indexed trail * 256 + lead (the two bytes as a little-endian number), kNone where
+    // the pair is no character.
+    static int PairIndex(BYTE lead, BYTE trail) { return trail << 8 | lead; }
     const WCHAR* Pairs() const { return pairs_.data(); }
     uint16_t Code(WCHAR c) const { return codes_[c]; }
 
@@ -77,7 +79,7 @@ private:
             if (units * 2 == converted) {  // one unit per pair, as for every GBK and BIG5 character
                 for (size_t k = 0; k < units; ++k) {
                     BYTE trail = BYTE(row[done + 2 * k + 1]);
-                    pairs_[lead << 8 | trail] = out[k];
+                    pairs_[PairIndex(BYTE(lead), trail)] = out[k];
                 }
             }
             done += converted;
@@ -125,13 +127,17 @@ constexpr long kInvalid = -1;
 // else (a trail byte below 80, a lead byte at the end, a pair that is no character).
 bool DecodeWellFormed(const DbcsTable& table, const BYTE* s, size_t n, WCHAR* out, long& count) {
     constexpr uint64_t kHighBits = 0x8080808080808080ull;
+    // The index of the first byte (in memory order) whose bit is set in a mask of high bits.
+    auto firstByte = [](uint64_t mask) {
+        return __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? __builtin_ctzll(mask) / 8 : __builtin_clzll(mask) / 8;
+    };
     const WCHAR* pairs = table.Pairs();
     const BYTE* p = s;
     const BYTE* end = s + n;
     WCHAR* o = out;
     bool missing = false;
     auto pair = [&] {
-        WCHAR c = pairs[p[0] << 8 | p[1]];  // a lead byte that leads nothing (80, FF) finds none
+        WCHAR c = pairs[DbcsTable::PairIndex(p[0], p[1])];  // a lead that leads nothing (80, FF) finds none
         missing |= c == kNone;
         *o++ = c;
         p += 2;
@@ -143,13 +149,11 @@ bool DecodeWellFormed(const DbcsTable& table, const BYTE* s, size_t n, WCHAR* ou
         if (high == kHighBits) {
             for (int k = 0; k < 4; ++k) pair();
         } else if (!(*p & 0x80)) {
-            // The ASCII bytes up to the first byte with the high bit (bytes are in
-            // memory order, the first one lowest).
-            int ascii = high ? __builtin_ctzll(high) / 8 : 8;
+            int ascii = high ? firstByte(high) : 8;  // up to the first byte with the high bit
             for (int k = 0; k < ascii; ++k) *o++ = p[k];
             p += ascii;
         } else {
-            int leading = __builtin_ctzll(~word & kHighBits) / 8;  // bytes with the high bit, 1 to 7
+            int leading = firstByte(~word & kHighBits);  // bytes with the high bit, 1 to 7
             if (leading == 1 && !table.IsLead(*p)) return false;
             for (int k = leading == 1 ? 1 : leading / 2; k > 0; --k) pair();  // one pair may trail below 80
         }
