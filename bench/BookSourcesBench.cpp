@@ -399,7 +399,7 @@ int main(int argc, char** argv) {
     long baseline = RunFresh("--idle");
     long peak = RunFresh("--read-whole " + book200);
     Line("peak memory, 200 MB book end to end", Format("%.1f MB", peak / 1024.0),
-         Format("idle process %.1f MB", baseline / 1024.0), peak / 1024.0, "< 16 MB", peak > 0 && peak < 16 * 1024);
+         Format("idle process %.1f MB", baseline / 1024.0), peak / (16 * 1024.0), "< 16 MB", peak > 0 && peak < 16 * 1024);
 
     GetBookFactory()->SetFileProvider(nullptr);
     std::filesystem::remove_all(folder);
