@@ -71,7 +71,9 @@ const WCHAR* CFileSystem::GetModulePath() {
 
 std::u16string CFileSystem::GetAppFolderPath(const WCHAR* subPath) {
     WCHAR module[kModulePathChars];
-    GetModuleFileNameW(nullptr, module, kModulePathChars);
+    // A program path too long for the buffer gives no folder at all: the sub-path
+    // alone would name a file in the root folder.
+    if (!GetModuleFileNameW(nullptr, module, kModulePathChars)) return std::u16string();
     const WCHAR* slash = WcsRChr(module, u'\\');
     std::u16string folder = slash ? std::u16string(module, size_t(slash - module)) : std::u16string();
     if (subPath) folder += subPath;

@@ -66,6 +66,7 @@ public:
     const WCHAR* GetModulePath() override;
     // The program folder (without a trailing separator) followed by subPath unchanged,
     // so callers pass it with its leading separator: "\Fonts\", "\PagewrightSet.ini".
+    // Empty when the program's path is longer than its buffer.
     std::u16string GetAppFolderPath(const WCHAR* subPath) override;
     // The book (kind 1) or picture (kind 3) file before or after the current one in its
     // folder's natural order; 0 at either end, for a file the kind does not show, in the

@@ -13,6 +13,11 @@ namespace {
 constexpr WCHAR kReplacement = 0xFFFD;
 
 bool IsGbkLead(BYTE b) { return b >= 0x81 && b <= 0xFE; }
+// A lead byte of the active code page (both Chinese code pages lead with 81-FE).
+bool IsCodePageLead(BYTE b) {
+    UINT codePage = MultiByteCodePage;
+    return codePage == 936 || codePage == 950 ? IsGbkLead(b) : IsDBCSLeadByteEx(codePage, b) != 0;
+}
 bool IsBig5Lead(BYTE b) { return b >= 0xA1 && b <= 0xFE; }
 bool IsBig5Trail(BYTE b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0xA1 && b <= 0xFE); }
 bool IsContinuation(BYTE b) { return (b & 0xC0) == 0x80; }
@@ -70,12 +75,14 @@ const BYTE kUtf16BEBom[] = {0xFE, 0xFF};
 WCHAR* CMultiByteCodec::DecodeBuffer(const BYTE* bytes, int length, int& count) const {
     count = 0;
     if (!bytes || length <= 0) return nullptr;
-    const char* in = reinterpret_cast<const char*>(bytes);
-    int n = MultiByteToWideChar(MultiByteCodePage, 0, in, length, nullptr, 0);
-    if (n <= 0) return nullptr;
-    WCHAR* out = new (std::nothrow) WCHAR[size_t(n) + 1];
+    // A byte gives at most one unit: one pass into room for them all.
+    WCHAR* out = new (std::nothrow) WCHAR[size_t(length) + 1];
     if (!out) return nullptr;
-    MultiByteToWideChar(MultiByteCodePage, 0, in, length, out, n);
+    int n = MultiByteToWideChar(MultiByteCodePage, 0, reinterpret_cast<const char*>(bytes), length, out, length);
+    if (n <= 0) {
+        delete[] out;
+        return nullptr;
+    }
     out[n] = 0;
     count = n;
     return out;
@@ -97,20 +104,22 @@ int CAnsiCodec::DecodeChar(const BYTE* bytes, WCHAR& out) const {
     return DecodeThroughSystem(MultiByteCodePage, bytes, out);
 }
 
-const BYTE* CAnsiCodec::NextChar(const BYTE* bytes) const {
-    return bytes + (IsDBCSLeadByteEx(MultiByteCodePage, bytes[0]) ? 2 : 1);
-}
+const BYTE* CAnsiCodec::NextChar(const BYTE* bytes) const { return bytes + (IsCodePageLead(bytes[0]) ? 2 : 1); }
 
 const BYTE* CAnsiCodec::PrevChar(const BYTE* bytes, int available) const {
-    return DoubleBytePrev(
-        bytes, available, [this](BYTE b) { return IsLeadByte(b) != 0; }, [](BYTE) { return true; });
+    return DoubleBytePrev(bytes, available, IsCodePageLead, [](BYTE) { return true; });
 }
 
-int CAnsiCodec::IsLeadByte(BYTE byte) const { return IsDBCSLeadByteEx(MultiByteCodePage, byte); }
+int CAnsiCodec::IsLeadByte(BYTE byte) const { return IsCodePageLead(byte); }
+
+namespace {
+// The GBK characters decoded so far, indexed trail * 256 + lead; 0 is an empty cell.
+// Process-wide and never cleared.
+WCHAR g_gbkCache[0x10000];
+}  // namespace
 
 int CGbkCodec::DecodeChar(const BYTE* bytes, WCHAR& out) const {
-    // Indexed trail * 256 + lead; 0 is an empty cell. Never cleared.
-    static std::vector<WCHAR> cache(0x10000);
+    WCHAR* cache = g_gbkCache;
     BYTE lead = bytes[0];
     if (lead < 0x80) {
         out = lead;

@@ -11,8 +11,10 @@ int CBufferedTextStream::Open(CTextLayoutBook* book, DWORD windowSize) {
         delete book;
         return 0;
     }
-    Release();
+    if (book != source_) Release();
+    delete[] window_;
     source_ = book;
+    cursor_ = valid_ = windowStart_ = 0;
     windowSize_ = std::max(windowSize, kMinWindow);
     window_ = new (std::nothrow) BYTE[size_t(windowSize_) + kPadding];
     if (!window_) {
@@ -34,6 +36,8 @@ void CBufferedTextStream::Release() {
     window_ = nullptr;
     delete source_;
     source_ = nullptr;
+    codec_ = nullptr;
+    maxCharBytes_ = 0;
     cursor_ = valid_ = windowSize_ = windowStart_ = 0;
     startsAtCharacter_ = false;
 }
@@ -115,10 +119,19 @@ int CBufferedTextStream::RecentreWindow(DWORD position) {
     return 1;
 }
 
-int CBufferedTextStream::ReadChar(WCHAR& out) {
+const CTextCodec* CBufferedTextStream::Codec() {
     const CTextCodec* codec = source_ ? source_->GetCodec() : nullptr;
+    if (codec != codec_) {
+        codec_ = codec;
+        maxCharBytes_ = codec ? DWORD(codec->MaxCharBytes()) : 0;
+    }
+    return codec;
+}
+
+int CBufferedTextStream::ReadChar(WCHAR& out) {
+    const CTextCodec* codec = Codec();
     if (!codec || !window_) return 0;
-    DWORD m = DWORD(codec->MaxCharBytes());
+    DWORD m = maxCharBytes_;
     if (cursor_ + m >= valid_) {
         if (AtEnd() || !AdvanceWindow()) return 0;
     }
@@ -131,9 +144,9 @@ int CBufferedTextStream::ReadChar(WCHAR& out) {
 }
 
 int CBufferedTextStream::ReadCharBackward(WCHAR& out) {
-    const CTextCodec* codec = source_ ? source_->GetCodec() : nullptr;
+    const CTextCodec* codec = Codec();
     if (!codec || !window_) return 0;
-    DWORD m = DWORD(codec->MaxCharBytes());
+    DWORD m = maxCharBytes_;
     if (cursor_ < m || (!startsAtCharacter_ && codec->HasLeadBytes())) {
         if (windowStart_ == 0) {
             if (cursor_ == 0) return 0;

@@ -83,6 +83,12 @@ private:
     // to its first byte (not so for a window the search placed at any byte).
     bool startsAtCharacter_ = false;
     CTextLayoutBook* source_ = nullptr;  // owned
+    // The book's codec as last seen, with its longest character: asked once, not for
+    // every character.
+    const CTextCodec* codec_ = nullptr;
+    DWORD maxCharBytes_ = 0;
+
+    const CTextCodec* Codec();
 };
 
 // The text document's holder of its stream, with the reader's paragraph state.

@@ -1,6 +1,7 @@
 #include "books/UmdBook.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <zlib.h>
 
@@ -16,17 +17,23 @@ std::u16string Utf16LE(const BYTE* p, size_t units) {
 }
 
 // Reads a stream by a position of its own, so that the end of the file is a place
-// like any other (a stream cannot be sought to its size).
+// like any other (a stream cannot be sought to its size), through a buffer: the
+// records are small and many.
 class RecordReader {
 public:
     explicit RecordReader(CByteStream* stream) : stream_(stream), size_(stream->GetSize()) {}
 
     DWORD Read(void* buffer, DWORD count) {
-        if (position_ >= size_) return 0;
-        if (stream_->Tell() != position_) stream_->Seek(DWORD(position_));
-        DWORD read = stream_->Read(buffer, count);
-        position_ += read;
-        return read;
+        if (position_ >= size_ || count == 0) return 0;
+        count = DWORD(std::min<uint64_t>(count, size_ - position_));
+        if (position_ < bufferStart_ || position_ + count > bufferStart_ + buffered_) {
+            if (count > kBuffer) return ReadDirect(buffer, count);
+            Fill();
+        }
+        DWORD available = DWORD(std::min<uint64_t>(count, bufferStart_ + buffered_ - position_));
+        std::memcpy(buffer, buffer_.data() + (position_ - bufferStart_), available);
+        position_ += available;
+        return available;
     }
     bool ReadExactly(void* buffer, DWORD count) { return Read(buffer, count) == count; }
     void Back(DWORD count) { position_ = count > position_ ? 0 : position_ - count; }
@@ -40,9 +47,29 @@ public:
     uint64_t Remaining() const { return position_ < size_ ? size_ - position_ : 0; }
 
 private:
+    static constexpr DWORD kBuffer = 0x10000;
+
+    bool SeekStream() {
+        if (stream_->Tell() != position_) stream_->Seek(DWORD(position_));
+        return stream_->Tell() == position_;
+    }
+    DWORD ReadDirect(void* buffer, DWORD count) {
+        DWORD read = SeekStream() ? stream_->Read(buffer, count) : 0;
+        position_ += read;
+        return read;
+    }
+    void Fill() {
+        buffer_.resize(kBuffer);
+        bufferStart_ = position_;
+        buffered_ = SeekStream() ? stream_->Read(buffer_.data(), kBuffer) : 0;
+    }
+
     CByteStream* stream_;
     uint64_t size_;
     uint64_t position_ = 0;
+    std::vector<BYTE> buffer_;
+    uint64_t bufferStart_ = 0;
+    DWORD buffered_ = 0;
 };
 
 enum class Parse { Go, Done, Damaged };
@@ -119,10 +146,22 @@ Parse ReadInfoString(RecordReader& in, std::u16string& out) {
     return read == count ? Parse::Go : Parse::Done;
 }
 
+// Reads the rest of a record that introduces data (rest bytes after its 3-byte head)
+// and the "$" block head that follows it: the block's whole length, or -1 (and the
+// reader back where it was) when no block head follows.
+int64_t ReadDataHead(RecordReader& in, DWORD rest) {
+    BYTE head[16];
+    DWORD total = rest + 9;
+    DWORD read = in.Read(head, total);
+    if (read < total || head[rest] != '$') {
+        in.Back(read);
+        return -1;
+    }
+    return U32(head + rest + 5);
+}
+
 Parse ReadChapterOffsets(RecordReader& in, UmdBookInfo& info) {
-    BYTE head[15];
-    if (!in.ReadExactly(head, 15) || head[6] != '$') return Parse::Damaged;
-    uint32_t length = U32(head + 11);
+    int64_t length = ReadDataHead(in, 6);
     if (length < 9) return Parse::Damaged;
     uint64_t bytes = length - 9;
     if (bytes > in.Remaining() || bytes / 4 > kUmdMaxChapters) return Parse::Damaged;
@@ -135,14 +174,10 @@ Parse ReadChapterOffsets(RecordReader& in, UmdBookInfo& info) {
 }
 
 Parse ReadChapterTitles(RecordReader& in, UmdBookInfo& info) {
-    BYTE head[15];
-    DWORD read = in.Read(head, 15);
-    if (read < 15 || head[6] != '$') {
-        in.Back(read);
-        return Parse::Go;
-    }
-    uint32_t length = U32(head + 11);
-    if (length < 9 || length - 9 > in.Remaining() || length - 9 > kUmdMaxChapters * 256) return Parse::Damaged;
+    int64_t length = ReadDataHead(in, 6);
+    if (length < 0) return Parse::Go;
+    if (length < 9 || uint64_t(length - 9) > in.Remaining() || length - 9 > int64_t(kUmdMaxChapters * 256))
+        return Parse::Damaged;
     std::vector<BYTE> titles(length - 9);
     if (!in.ReadExactly(titles.data(), DWORD(titles.size()))) return Parse::Damaged;
     size_t at = 0;
@@ -158,15 +193,10 @@ Parse ReadChapterTitles(RecordReader& in, UmdBookInfo& info) {
 }
 
 Parse ReadCover(RecordReader& in, UmdBookInfo& info) {
-    BYTE head[16];
-    DWORD read = in.Read(head, 16);
-    if (read < 16 || head[7] != '$') {
-        in.Back(read);
-        return Parse::Go;
-    }
-    uint32_t length = U32(head + 12);
+    int64_t length = ReadDataHead(in, 7);
+    if (length < 0) return Parse::Go;
     info.coverOffset = uint32_t(in.Position());
-    info.coverLength = length < 9 ? 0 : length - 9;
+    info.coverLength = length < 9 ? 0 : uint32_t(length - 9);
     if (!in.Skip(info.coverLength)) {
         info.coverLength = uint32_t(in.Remaining());
         return Parse::Done;
@@ -258,7 +288,7 @@ int CUmdBook::Open(const WCHAR* path) {
     return 1;
 }
 
-long CUmdBook::InflateBlock(const TextBlock& block) {
+long CUmdBook::InflateBlock(const TextBlock& block, uint32_t needed) {
     // A sound block is at most what zlib makes of a whole piece.
     if (block.storedLength > compressBound(kUmdTextPiece)) return -1;
     stored_.resize(block.storedLength);
@@ -266,11 +296,22 @@ long CUmdBook::InflateBlock(const TextBlock& block) {
     if (!stream_->Seek(block.fileOffset) || stream_->Tell() != block.fileOffset ||
         stream_->Read(stored_.data(), block.storedLength) != block.storedLength)
         return -1;
-    uLongf length = kUmdTextPiece;
-    if (uncompress(inflated_.data(), &length, stored_.data(), block.storedLength) != Z_OK) return -1;
+    // Inflates only as far as the read needs: a piece is written from its start.
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) return -1;
+    z.next_in = stored_.data();
+    z.avail_in = block.storedLength;
+    z.next_out = inflated_.data();
+    z.avail_out = std::min(needed, kUmdTextPiece);
+    int result = Z_OK;
+    while (result == Z_OK && z.avail_out > 0) result = inflate(&z, Z_NO_FLUSH);
+    uint32_t length = uint32_t(z.total_out);
+    inflateEnd(&z);
+    if (result != Z_OK && result != Z_STREAM_END && !(result == Z_BUF_ERROR && z.avail_out == 0)) return -1;
     // Every piece but the book's last holds a whole 0x8000 bytes of text.
+    if (block.textStart >= info_.contentLength) return -1;
     uint64_t expected = std::min<uint64_t>(kUmdTextPiece, uint64_t(info_.contentLength) - block.textStart);
-    if (block.textStart >= info_.contentLength || length < expected) return -1;
+    if (length < std::min<uint64_t>(needed, expected)) return -1;
     return long(length);
 }
 
@@ -282,7 +323,8 @@ DWORD CUmdBook::Read(void* buffer, DWORD count) {
     while (n > 0) {
         const TextBlock* block = FindTextBlock(info_.blocks, position_);
         if (!block) break;
-        long length = InflateBlock(*block);
+        uint64_t want = uint64_t(position_) + n - block->textStart;
+        long length = InflateBlock(*block, uint32_t(std::min<uint64_t>(want, kUmdTextPiece)));
         uint64_t end = uint64_t(block->textStart) + uint64_t(length < 0 ? 0 : length);
         if (length < 0 || end <= position_) break;
         DWORD take = DWORD(std::min<uint64_t>(n, end - position_));

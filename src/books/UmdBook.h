@@ -61,8 +61,9 @@ public:
     const UmdBookInfo& Info() const { return info_; }
 
 private:
-    // Inflates one block into inflated_; the text bytes it gave, or -1 when damaged.
-    long InflateBlock(const TextBlock& block);
+    // Inflates the first needed bytes of a block into inflated_; the text bytes it gave,
+    // or -1 when damaged.
+    long InflateBlock(const TextBlock& block, uint32_t needed);
 
     UmdBookInfo info_;
     std::vector<BYTE> stored_;

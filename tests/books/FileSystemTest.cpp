@@ -135,6 +135,11 @@ TEST_F(FileSystem, ProgramFolder) {
     EXPECT_EQ(fs.ResolvePath(u"\\Skins\\Blue", u".\\a.gif"), u"\\Skins\\Blue\\a.gif");
     EXPECT_EQ(fs.ResolvePath(u"\\Skins\\Blue", u"\\a.gif"), u"\\a.gif");
     EXPECT_EQ(fs.ResolvePath(u"\\Skins\\Blue", u""), u"");
+
+    // A program folder too long for the module buffer is refused, not cut.
+    setenv("QUILLMERE_HOME", (card.Path() + "/" + std::string(1100, 'd')).c_str(), 1);
+    EXPECT_EQ(fs.GetAppFolderPath(u"\\PagewrightSet.ini"), u"");
+    EXPECT_EQ(fs.GetModulePath()[0], 0);
 }
 
 TEST_F(FileSystem, FileOperations) {

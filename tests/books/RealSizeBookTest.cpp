@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <iconv.h>
 #include <memory>
 #include <random>
 
+#include "IconvText.h"
 #include "books/BookFactory.h"
 #include "books/TextStream.h"
 #include "engine/LocalFileProvider.h"
@@ -14,28 +14,6 @@
 #include "support/TempDir.h"
 
 namespace {
-
-std::string Convert(const char* to, const char* from, const std::string& bytes) {
-    iconv_t cd = iconv_open(to, from);
-    std::string out(bytes.size() * 4 + 16, '\0');
-    char* in = const_cast<char*>(bytes.data());
-    size_t inLeft = bytes.size(), outLeft = out.size();
-    char* o = out.data();
-    size_t r = iconv(cd, &in, &inLeft, &o, &outLeft);
-    iconv_close(cd);
-    EXPECT_NE(r, size_t(-1));
-    out.resize(out.size() - outLeft);
-    return out;
-}
-
-std::string Encode(const char* encoding, const std::u16string& text) {
-    return Convert(encoding, "UTF-16LE", std::string(reinterpret_cast<const char*>(text.data()), text.size() * 2));
-}
-
-std::u16string Decode(const char* encoding, const std::string& bytes) {
-    std::string wide = Convert("UTF-16LE", encoding, bytes);
-    return std::u16string(reinterpret_cast<const char16_t*>(wide.data()), wide.size() / 2);
-}
 
 // Random paragraphs of Chinese from the pool, with Latin words, single letters
 // between Chinese characters, digits, full-width punctuation and line ends.
@@ -92,9 +70,9 @@ TEST_P(RealSizeBooks, ReadWholeForwardAndBackwardAsTheCLibraryDecodesIt) {
     const Encoding& e = GetParam();
     const std::u16string& pool = e.codePage == 950 ? kTraditional : kSimplified;
     std::u16string text = MakeText(pool, 1500000, 42);
-    std::string body = Encode(e.iconvName, text);
+    std::string body = qmtest::IconvEncode(e.iconvName, text);
     dir.Write("big.txt", e.bom + body);
-    const std::u16string expected = Decode(e.iconvName, body);
+    const std::u16string expected = qmtest::IconvDecode(e.iconvName, body);
     ASSERT_EQ(expected, text);
 
     CBufferedTextStream stream;

@@ -1,29 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <iconv.h>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "IconvText.h"
 #include "books/TextCodec.h"
 #include "platform/win/WideString.h"
 
 namespace {
 
 const BYTE* B(const std::string& s) { return reinterpret_cast<const BYTE*>(s.data()); }
-
-// The encoding of text in a code page, by the C library.
-std::string Iconv(const char* to, const std::u16string& text) {
-    iconv_t cd = iconv_open(to, "UTF-16LE");
-    std::string out(text.size() * 4 + 8, '\0');
-    char* in = reinterpret_cast<char*>(const_cast<char16_t*>(text.data()));
-    size_t inLeft = text.size() * 2, outLeft = out.size();
-    char* o = out.data();
-    iconv(cd, &in, &inLeft, &o, &outLeft);
-    iconv_close(cd);
-    out.resize(out.size() - outLeft);
-    return out;
-}
 
 // Decodes bytes forward (with padding for the last character) and collects the
 // characters and the position where each one starts.
@@ -237,16 +224,16 @@ TEST(TextCodec, BackStepsMirrorTheForwardStep) {
     CUtf16BECodec be;
     for (const std::u16string& text : samples) {
         SCOPED_TRACE(Utf16ToUtf8(text));
-        std::string gbkBytes = Iconv("GBK", text);
+        std::string gbkBytes = qmtest::IconvEncode("GBK", text);
         EXPECT_EQ(Forward(gbk, gbkBytes).text, text);
         ExpectBackStepsMirrorForward(gbk, gbkBytes);
-        std::string big5Bytes = Iconv("BIG5", text);
+        std::string big5Bytes = qmtest::IconvEncode("BIG5", text);
         if (Forward(big5, big5Bytes).text == text) ExpectBackStepsMirrorForward(big5, big5Bytes);
         ExpectBackStepsMirrorForward(utf8, Utf16ToUtf8(text));
-        ExpectBackStepsMirrorForward(le, Iconv("UTF-16LE", text));
-        ExpectBackStepsMirrorForward(be, Iconv("UTF-16BE", text));
+        ExpectBackStepsMirrorForward(le, qmtest::IconvEncode("UTF-16LE", text));
+        ExpectBackStepsMirrorForward(be, qmtest::IconvEncode("UTF-16BE", text));
     }
-    ExpectBackStepsMirrorForward(big5, Iconv("BIG5", u"許功蓋a中文b"));
+    ExpectBackStepsMirrorForward(big5, qmtest::IconvEncode("BIG5", u"許功蓋a中文b"));
     ExpectBackStepsMirrorForward(utf8, "a\xF0\x9F\x98\x80" "b\x80" "c\xC3\xA9");
     ExpectBackStepsMirrorForward(gbk, "\x81\x30" "ab\xFF" "c");  // a lead byte takes any byte after it
 }

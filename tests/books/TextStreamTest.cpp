@@ -1,26 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <iconv.h>
 #include <memory>
 
+#include "IconvText.h"
 #include "books/TextStream.h"
 #include "books/TxtBook.h"
 #include "platform/win/WideString.h"
 
 namespace {
-
-std::string Iconv(const char* to, const std::u16string& text) {
-    iconv_t cd = iconv_open(to, "UTF-16LE");
-    std::string out(text.size() * 4 + 8, '\0');
-    char* in = reinterpret_cast<char*>(const_cast<char16_t*>(text.data()));
-    size_t inLeft = text.size() * 2, outLeft = out.size();
-    char* o = out.data();
-    iconv(cd, &in, &inLeft, &o, &outLeft);
-    iconv_close(cd);
-    out.resize(out.size() - outLeft);
-    return out;
-}
 
 CTxtBook* MemoryBook(const std::string& bytes) {
     BYTE* buffer = new BYTE[bytes.size() + 1];
@@ -59,12 +47,12 @@ struct Encoded {
 // One text in every encoding, with a byte-order mark where the encoding has one.
 std::vector<Encoded> Encodings(const std::u16string& text) {
     return {
-        {"GBK", Iconv("GBK", text), 936},
-        {"BIG5", Iconv("BIG5", text), 950},
-        {"UTF-8", "\xEF\xBB\xBF" + Iconv("UTF-8", text), 936},
-        {"UTF-8 plain", Iconv("UTF-8", text), 936},
-        {"UTF-16LE", "\xFF\xFE" + Iconv("UTF-16LE", text), 936},
-        {"UTF-16BE", "\xFE\xFF" + Iconv("UTF-16BE", text), 936},
+        {"GBK", qmtest::IconvEncode("GBK", text), 936},
+        {"BIG5", qmtest::IconvEncode("BIG5", text), 950},
+        {"UTF-8", "\xEF\xBB\xBF" + qmtest::IconvEncode("UTF-8", text), 936},
+        {"UTF-8 plain", qmtest::IconvEncode("UTF-8", text), 936},
+        {"UTF-16LE", "\xFF\xFE" + qmtest::IconvEncode("UTF-16LE", text), 936},
+        {"UTF-16BE", "\xFE\xFF" + qmtest::IconvEncode("UTF-16BE", text), 936},
     };
 }
 
@@ -163,7 +151,7 @@ TEST(TextStream, FindsTextAcrossWindowEdges) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string body = Iconv(c.iconvName, text), target = Iconv(c.iconvName, u"目标文字");
+        std::string body = qmtest::IconvEncode(c.iconvName, text), target = qmtest::IconvEncode(c.iconvName, u"目标文字");
         // Windows just large enough for the pattern, so that it straddles window edges.
         DWORD n = DWORD(target.size());
         for (DWORD window : {n, n + 1, n + 3, 64u}) {

@@ -129,6 +129,9 @@ TEST_F(Umd, DamagedFilesFailToOpen) {
                                                   good.substr(firstBlock + 9)},
         {"a record that is neither head nor block", good.substr(0, firstBlock) + "x" + good.substr(firstBlock + 1)},
         {"an unknown record among the blocks", good.substr(0, index) + Record(0x55, zero) + good.substr(index)},
+        {"more chapters than any book has", good.substr(0, offsets) + Record(0x83, zero) +
+                                                Block(std::string(4 * (kUmdMaxChapters + 1), '\0')) +
+                                                good.substr(titles)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,6 +1,7 @@
 #include "platform/win/CodePage.h"
 
 #include <cerrno>
+#include <cstring>
 #include <iconv.h>
 #include <string>
 #include <vector>
@@ -30,15 +31,20 @@ public:
             if (single_[b] != kNone && codes_[single_[b]] == kNoCode) codes_[single_[b]] = uint16_t(b);
         }
         for (int code = 0x8100; code < 0x10000; ++code) {
-            WCHAR c = pairs_[code];
+            WCHAR c = Pair(BYTE(code >> 8), BYTE(code));
             if (c != kNone && codes_[c] == kNoCode) codes_[c] = uint16_t(code);
         }
         for (int b = 0; b < 0x80; ++b) codes_[b] = uint16_t(b);
     }
 
-    bool IsLead(BYTE b) const { return b >= 0x81 && b <= 0xFE; }
+    bool IsLead(BYTE b) const { return b >= 0x81 && b <= 0xFE; }  // as IsDBCSLeadByteEx says
+    bool IsTrail(BYTE b) const { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFE); }
     WCHAR Single(BYTE b) const { return single_[b]; }
-    WCHAR Pair(BYTE lead, BYTE trail) const { return pairs_[lead << 8 | trail]; }
+    WCHAR Pair(BYTE lead, BYTE trail) const { return pairs_[PairIndex(lead, trail)]; }
+    // Indexed trail * 256 + lead (the two bytes as a little-endian number), kNone where
+    // the pair is no character.
+    static int PairIndex(BYTE lead, BYTE trail) { return trail << 8 | lead; }
+    const WCHAR* Pairs() const { return pairs_.data(); }
     uint16_t Code(WCHAR c) const { return codes_[c]; }
 
 private:
@@ -73,7 +79,7 @@ private:
             if (units * 2 == converted) {  // one unit per pair, as for every GBK and BIG5 character
                 for (size_t k = 0; k < units; ++k) {
                     BYTE trail = BYTE(row[done + 2 * k + 1]);
-                    pairs_[lead << 8 | trail] = out[k];
+                    pairs_[PairIndex(BYTE(lead), trail)] = out[k];
                 }
             }
             done += converted;
@@ -113,21 +119,88 @@ int Deliver(const std::basic_string<Unit>& result, Unit* out, int outSize) {
     return int(result.size());
 }
 
-bool DecodeDbcs(const DbcsTable& table, const BYTE* s, size_t n, bool strict, std::u16string& out) {
-    out.reserve(n);
-    for (size_t i = 0; i < n; ++i) {
-        WCHAR c = table.Single(s[i]);
-        if (table.IsLead(s[i]) && i + 1 < n && table.Pair(s[i], s[i + 1]) != kNone) {
-            out += table.Pair(s[i], s[i + 1]);
-            ++i;
-        } else if (c != kNone && !table.IsLead(s[i])) {
-            out += c;
+constexpr long kInvalid = -1;
+
+// The common case first: text of single bytes below 80 and valid pairs only, taken
+// eight bytes at a time: a run of Chinese (bytes with the high bit set) goes by pairs
+// and a run of ASCII byte by byte without a test of each. False when it met anything
+// else (a trail byte below 80, a lead byte at the end, a pair that is no character).
+bool DecodeWellFormed(const DbcsTable& table, const BYTE* s, size_t n, WCHAR* out, long& count) {
+    constexpr uint64_t kHighBits = 0x8080808080808080ull;
+    // The index of the first byte (in memory order) whose bit is set in a mask of high bits.
+    auto firstByte = [](uint64_t mask) {
+        return __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? __builtin_ctzll(mask) / 8 : __builtin_clzll(mask) / 8;
+    };
+    const WCHAR* pairs = table.Pairs();
+    const BYTE* p = s;
+    const BYTE* end = s + n;
+    WCHAR* o = out;
+    bool missing = false;
+    auto pair = [&] {
+        WCHAR c = pairs[DbcsTable::PairIndex(p[0], p[1])];  // a lead that leads nothing (80, FF) finds none
+        missing |= c == kNone;
+        *o++ = c;
+        p += 2;
+    };
+    while (end - p >= 8) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        uint64_t high = word & kHighBits;
+        if (high == kHighBits) {
+            for (int k = 0; k < 4; ++k) pair();
+        } else if (!(*p & 0x80)) {
+            int ascii = high ? firstByte(high) : 8;  // up to the first byte with the high bit
+            for (int k = 0; k < ascii; ++k) *o++ = p[k];
+            p += ascii;
         } else {
-            if (strict) return false;
-            out += u'?';
+            int leading = firstByte(~word & kHighBits);  // bytes with the high bit, 1 to 7
+            if (leading == 1 && !table.IsLead(*p)) return false;
+            for (int k = leading == 1 ? 1 : leading / 2; k > 0; --k) pair();  // one pair may trail below 80
         }
     }
-    return true;
+    while (p < end) {
+        if (*p < 0x80) {
+            *o++ = *p++;
+        } else if (table.IsLead(*p) && p + 1 < end) {
+            pair();
+        } else {
+            return false;
+        }
+    }
+    count = long(o - out);
+    return !missing;
+}
+
+// Decodes n bytes, writing the units to out (room for them all) or only counting
+// them: the number of units, or kInvalid for an invalid sequence when strict.
+template <bool kWrite>
+long DecodeDbcs(const DbcsTable& table, const BYTE* s, size_t n, bool strict, WCHAR* out) {
+    const BYTE* p = s;
+    const BYTE* end = s + n;
+    long count = 0;
+    while (p < end) {
+        BYTE b = *p;
+        WCHAR c = b;
+        if (b < 0x80) {
+            ++p;
+        } else if (table.IsLead(b) && p + 1 < end && table.IsTrail(p[1])) {
+            // A pair the code page has no character for is one unknown character.
+            if ((c = table.Pair(b, p[1])) == kNone) {
+                if (strict) return kInvalid;
+                c = u'?';
+            }
+            p += 2;
+        } else {
+            if (table.IsLead(b) || (c = table.Single(b)) == kNone) {
+                if (strict) return kInvalid;
+                c = u'?';
+            }
+            ++p;
+        }
+        if (kWrite) out[count] = c;
+        ++count;
+    }
+    return count;
 }
 
 }  // namespace
@@ -137,8 +210,9 @@ UINT GetACP() { return 936; }
 UINT GetOEMCP() { return 936; }
 
 BOOL IsDBCSLeadByteEx(UINT codePage, BYTE byte) {
-    const DbcsTable* table = TableOf(ActualCodePage(codePage));
-    return table && table->IsLead(byte);
+    // Both code pages lead with 81-FE; no table is needed to say so.
+    codePage = ActualCodePage(codePage);
+    return (codePage == 936 || codePage == 950) && byte >= 0x81 && byte <= 0xFE;
 }
 
 BOOL IsDBCSLeadByte(BYTE byte) { return IsDBCSLeadByteEx(CP_ACP, byte); }
@@ -152,16 +226,28 @@ int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR source, int sourceByt
     }
     size_t n = sourceBytes < 0 ? std::char_traits<char>::length(source) + 1 : size_t(sourceBytes);
     bool strict = flags & MB_ERR_INVALID_CHARS;
-    std::u16string result;
-    bool valid = true;
     if (table) {
-        valid = DecodeDbcs(*table, reinterpret_cast<const BYTE*>(source), n, strict, result);
-    } else {
-        std::string_view bytes(source, n);
-        result = Utf8ToUtf16(bytes);
-        valid = !strict || Utf16ToUtf8(result) == bytes;  // only well-formed UTF-8 survives the round trip
+        const BYTE* bytes = reinterpret_cast<const BYTE*>(source);
+        // A byte gives at most one unit: with room for n units, one pass writes them.
+        bool room = outChars && size_t(outChars) >= n;
+        long count = 0;
+        if (!room || !DecodeWellFormed(*table, bytes, n, out, count))
+            count = room ? DecodeDbcs<true>(*table, bytes, n, strict, out)
+                         : DecodeDbcs<false>(*table, bytes, n, strict, nullptr);
+        if (count == kInvalid) {
+            SetLastError(ERROR_NO_UNICODE_TRANSLATION);
+            return 0;
+        }
+        if (outChars == 0 || size_t(outChars) >= n) return int(count);
+        if (count > outChars || !out) {
+            SetLastError(ERROR_INSUFFICIENT_BUFFER);
+            return 0;
+        }
+        return int(DecodeDbcs<true>(*table, bytes, n, strict, out));
     }
-    if (!valid) {
+    std::string_view bytes(source, n);
+    std::u16string result = Utf8ToUtf16(bytes);
+    if (strict && Utf16ToUtf8(result) != bytes) {  // only well-formed UTF-8 survives the round trip
         SetLastError(ERROR_NO_UNICODE_TRANSLATION);
         return 0;
     }

@@ -126,3 +126,53 @@ TEST(CodePage, EveryDoubleByteCellMatchesTheCLibraryAndEncodesBack) {
         EXPECT_GT(characters, 13000) << cp;
     }
 }
+
+TEST(CodePage, WholeBuffersDecodeAsCharacterByCharacter) {
+    // Long buffers take the quick path for runs of Chinese and ASCII; it must agree
+    // with the careful one, which an exactly sized buffer takes.
+    std::string text;
+    const char* pieces[] = {"\xD6\xD0\xCE\xC4", "ab", "\x81\x40", "\x80", "\xB0\xA1\xB0\xA1\xB0\xA1\xB0\xA1\xB0",
+                            "12345678", "\xFF", "\xA1\xA1", "\x81\x30", "\xD6"};
+    uint32_t seed = 1;
+    for (int i = 0; i < 4000; ++i) {
+        seed = seed * 1103515245 + 12345;
+        text += pieces[(seed >> 16) % 10];
+    }
+    for (UINT cp : {936u, 950u}) {
+        int n = MultiByteToWideChar(cp, 0, text.data(), int(text.size()), nullptr, 0);
+        std::u16string quick(text.size(), u'\0'), careful(size_t(n), u'\0');
+        ASSERT_EQ(MultiByteToWideChar(cp, 0, text.data(), int(text.size()), quick.data(), int(quick.size())), n);
+        ASSERT_EQ(MultiByteToWideChar(cp, 0, text.data(), int(text.size()), careful.data(), n), n);
+        quick.resize(size_t(n));
+        EXPECT_EQ(quick, careful) << cp;
+        EXPECT_EQ(MultiByteToWideChar(cp, MB_ERR_INVALID_CHARS, text.data(), int(text.size()), quick.data(),
+                                      int(text.size())),
+                  0);
+    }
+    // Pairs of lead and trail bytes that are no character, inside runs of Chinese.
+    std::string unmapped = "\xB0\xA1\xB0\xA1\xFE\xFE\xB0\xA1" + std::string(64, 'x');
+    std::u16string wide(unmapped.size(), u'\0');
+    int count = MultiByteToWideChar(936, 0, unmapped.data(), int(unmapped.size()), wide.data(), int(wide.size()));
+    EXPECT_EQ(wide.substr(0, 5), u"啊啊?啊x");
+    EXPECT_EQ(count, 4 + 64);
+    // Text without invalid sequences decodes as the C library decodes it.
+    std::string valid;
+    const char* good[] = {"\xD6\xD0\xCE\xC4", "ab", "\x81\x40", "\x80", "\xB0\xA1\xB0\xA1\xB0\xA1", "12345678",
+                          "\xA1\xA1", " text\r\n"};
+    for (int i = 0; i < 4000; ++i) {
+        seed = seed * 1103515245 + 12345;
+        valid += good[(seed >> 16) % 8];
+    }
+    std::u16string out(valid.size(), u'\0');
+    int n = MultiByteToWideChar(936, MB_ERR_INVALID_CHARS, valid.data(), int(valid.size()), out.data(), int(out.size()));
+    out.resize(size_t(n));
+    iconv_t cd = iconv_open("UTF-16LE", "CP936");
+    std::u16string expected(valid.size(), u'\0');
+    char* in = valid.data();
+    size_t inLeft = valid.size(), outLeft = expected.size() * 2;
+    char* o = reinterpret_cast<char*>(expected.data());
+    ASSERT_NE(iconv(cd, &in, &inLeft, &o, &outLeft), size_t(-1));
+    iconv_close(cd);
+    expected.resize(expected.size() - outLeft / 2);
+    EXPECT_EQ(out, expected);
+}
