@@ -3,7 +3,7 @@
 #include "books/Paths.h"
 #include "books/TxtBook.h"
 #include "books/UmdBook.h"
-#include "engine/FileProvider.h"
+#include "books/FileProvider.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "books/ByteStream.h"
-#include "engine/FileProvider.h"
+#include "books/FileProvider.h"
 
 class SettingsIniSerializer;
 

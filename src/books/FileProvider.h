@@ -1,6 +1,8 @@
 #pragma once
 // What the engine is given to reach files: the file-system service, byte streams over
 // files, whole files in memory, memory streams over buffers and the settings store.
+// The book factory creates the streams of new books through it; the engine's layer
+// implements it.
 
 #include "platform/win/WinTypes.h"
 
