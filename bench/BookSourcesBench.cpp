@@ -249,8 +249,9 @@ long RunFresh(const std::string& arguments) {
 
 void Line(const char* what, const std::string& ours, const std::string& theirs, double ratio, const char* target,
           bool met) {
-    std::printf("%-44s %-22s %-22s %8.2f  %-14s %s\n", what, ours.c_str(), theirs.c_str(), ratio, target,
-                met ? "met" : "NOT MET");
+    // A line without a target is a figure shown for comparison only.
+    const char* verdict = !*target ? "" : met ? "met" : "NOT MET";
+    std::printf("%-44s %-22s %-22s %8.2f  %-14s %s\n", what, ours.c_str(), theirs.c_str(), ratio, target, verdict);
 }
 
 std::string Format(const char* format, double value) {

@@ -121,51 +121,31 @@ int Deliver(const std::basic_string<Unit>& result, Unit* out, int outSize) {
 
 constexpr long kInvalid = -1;
 
-// The common case first: text of single bytes below 80 and valid pairs only, taken
-// eight bytes at a time: a run of Chinese (bytes with the high bit set) goes by pairs
-// and a run of ASCII byte by byte without a test of each. False when it met anything
-// else (a trail byte below 80, a lead byte at the end, a pair that is no character).
+// The common case first: text of single bytes below 80 and valid pairs only, in one
+// tight pass (a byte loop whose branch the mostly-Chinese or mostly-Latin runs of real
+// text keep predictable). False when it met anything else (a lead byte at the end, a
+// pair that is no character, a lone byte above 7F), for the careful pass to redo.
 bool DecodeWellFormed(const DbcsTable& table, const BYTE* s, size_t n, WCHAR* out, long& count) {
-    constexpr uint64_t kHighBits = 0x8080808080808080ull;
-    // The index of the first byte (in memory order) whose bit is set in a mask of high bits.
-    auto firstByte = [](uint64_t mask) {
-        return __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? __builtin_ctzll(mask) / 8 : __builtin_clzll(mask) / 8;
-    };
     const WCHAR* pairs = table.Pairs();
     const BYTE* p = s;
-    const BYTE* end = s + n;
+    const BYTE* last = s + n - 1;  // a pair must start before the last byte
     WCHAR* o = out;
     bool missing = false;
-    auto pair = [&] {
-        WCHAR c = pairs[DbcsTable::PairIndex(p[0], p[1])];  // a lead that leads nothing (80, FF) finds none
-        missing |= c == kNone;
-        *o++ = c;
-        p += 2;
-    };
-    while (end - p >= 8) {
-        uint64_t word;
-        std::memcpy(&word, p, 8);
-        uint64_t high = word & kHighBits;
-        if (high == kHighBits) {
-            for (int k = 0; k < 4; ++k) pair();
-        } else if (!(*p & 0x80)) {
-            int ascii = high ? firstByte(high) : 8;  // up to the first byte with the high bit
-            for (int k = 0; k < ascii; ++k) *o++ = p[k];
-            p += ascii;
+    while (p < last) {
+        BYTE b = *p;
+        if (b < 0x80) {
+            *o++ = b;
+            ++p;
         } else {
-            int leading = firstByte(~word & kHighBits);  // bytes with the high bit, 1 to 7
-            if (leading == 1 && !table.IsLead(*p)) return false;
-            for (int k = leading == 1 ? 1 : leading / 2; k > 0; --k) pair();  // one pair may trail below 80
+            WCHAR c = pairs[DbcsTable::PairIndex(b, p[1])];  // a lead that leads nothing (80, FF) finds none
+            missing |= c == kNone;
+            *o++ = c;
+            p += 2;
         }
     }
-    while (p < end) {
-        if (*p < 0x80) {
-            *o++ = *p++;
-        } else if (table.IsLead(*p) && p + 1 < end) {
-            pair();
-        } else {
-            return false;
-        }
+    if (p == last) {
+        if (*p >= 0x80) return false;
+        *o++ = *p;
     }
     count = long(o - out);
     return !missing;
