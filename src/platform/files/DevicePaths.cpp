@@ -76,11 +76,6 @@ std::string ExecutablePath() {
     return n > 0 ? std::string(buffer, size_t(n)) : std::string("/quillmere");
 }
 
-std::string ProgramFolder() {
-    std::string exe = ExecutablePath();
-    return EnvOr("QUILLMERE_HOME", exe.substr(0, exe.rfind('/')));
-}
-
 std::string ExecutableName() {
     std::string exe = ExecutablePath();
     return exe.substr(exe.rfind('/') + 1);
@@ -100,6 +95,11 @@ DWORD CopyWhole(const std::u16string& text, LPWSTR buffer, DWORD size) {
 }
 
 }  // namespace
+
+std::string HostProgramFolder() {
+    std::string exe = ExecutablePath();
+    return EnvOr("QUILLMERE_HOME", exe.substr(0, exe.rfind('/')));
+}
 
 std::string DevicePathToHost(const std::u16string& devicePath) {
     std::vector<std::u16string> parts = NormalComponents(devicePath, IsSeparator);
@@ -162,7 +162,7 @@ DWORD GetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size) {
         SetLastError(ERROR_MOD_NOT_FOUND);
         return 0;
     }
-    std::u16string path = HostPathToDevice(ProgramFolder() + "/" + ExecutableName());
+    std::u16string path = HostPathToDevice(HostProgramFolder() + "/" + ExecutableName());
     return CopyWhole(path, buffer, size);
 }
 

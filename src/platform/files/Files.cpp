@@ -548,16 +548,33 @@ BOOL MoveFileExW(LPCWSTR source, LPCWSTR target, DWORD flags) {
     return TRUE;
 }
 
+DWORD ReplaceHostFileAtomically(const std::string& host, const void* data, size_t size) {
+    if (IsHostFolder(host)) return ERROR_ACCESS_DENIED;
+    FileBeside file(host);
+    struct stat st;
+    mode_t mode = stat(host.c_str(), &st) == 0 ? (st.st_mode & 07777) : DefaultFileMode();
+    if (!file.IsOpen() || !file.Write(data, size) || !file.Commit(false, mode)) return GetLastError();
+    return ERROR_SUCCESS;
+}
+
+void RemoveAbandonedTemporaries(const std::string& host) {
+    // The names FileBeside gives its files: "." + name + ".~" + six characters.
+    std::string prefix = "." + host.substr(host.rfind('/') + 1) + ".~";
+    DIR* dir = opendir(ParentOf(host).c_str());
+    if (!dir) return;
+    while (dirent* entry = readdir(dir)) {
+        if (std::strncmp(entry->d_name, prefix.c_str(), prefix.size()) == 0 &&
+            std::strlen(entry->d_name) == prefix.size() + 6)
+            unlinkat(dirfd(dir), entry->d_name, 0);
+    }
+    closedir(dir);
+}
+
 BOOL WriteFileAtomically(LPCWSTR path, LPCVOID data, DWORD size) {
     std::string host;
     if (!HostArgument(path, host)) return FALSE;
-    if (IsHostFolder(host)) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return FALSE;
-    }
-    FileBeside file(host);
-    if (!file.IsOpen() || !file.Write(data, size)) return FALSE;
-    struct stat st;
-    mode_t mode = stat(host.c_str(), &st) == 0 ? (st.st_mode & 07777) : DefaultFileMode();
-    return file.Commit(false, mode) ? TRUE : FALSE;
+    DWORD error = ReplaceHostFileAtomically(host, data, size);
+    if (error == ERROR_SUCCESS) return TRUE;
+    SetLastError(error);
+    return FALSE;
 }

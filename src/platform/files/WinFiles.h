@@ -121,6 +121,15 @@ DWORD GetTempPathW(DWORD size, LPWSTR buffer);
 // in the same folder, every byte is checked, the file is flushed to disk and renamed
 // over the old one. On failure the old file is left as it was and FALSE is returned.
 BOOL WriteFileAtomically(LPCWSTR path, LPCVOID data, DWORD size);
+// The same for a host path, for platform modules that keep files of their own: the
+// error code, ERROR_SUCCESS when the file was replaced.
+DWORD ReplaceHostFileAtomically(const std::string& hostPath, const void* data, size_t size);
+// Removes the temporary files of writers of hostPath that died before renaming. Only
+// while no other writer of that file can be at work (under a lock of its folder).
+void RemoveAbandonedTemporaries(const std::string& hostPath);
+
+// The program folder as a host path: QUILLMERE_HOME, else the executable's folder.
+std::string HostProgramFolder();
 
 // The device-path mapping, for every platform module that reaches host files.
 std::string DevicePathToHost(const WCHAR* devicePath);

@@ -1,16 +1,14 @@
 #include "platform/registry/RegistryStore.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
-#include "platform/registry/AtomicFile.h"
+#include "platform/files/WinFiles.h"
 #include "platform/win/Sync.h"
 
 namespace {
@@ -236,17 +234,6 @@ bool ParseLine(const std::string& line, RegistryTree* tree) {
     return true;
 }
 
-std::string ProgramFolder() {
-    const char* home = std::getenv("QUILLMERE_HOME");
-    if (home && *home) return home;
-    char exe[4096];
-    ssize_t length = readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (length <= 0) return ".";
-    std::string path(exe, static_cast<size_t>(length));
-    size_t slash = path.rfind('/');
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 }  // namespace
 
 // ---- keys --------------------------------------------------------------------------
@@ -351,7 +338,7 @@ RegistryStore& RegistryStore::Instance() {
     return *store;
 }
 
-std::string RegistryStore::FilePath() { return ProgramFolder() + "/Registry.dat"; }
+std::string RegistryStore::FilePath() { return HostProgramFolder() + "/Registry.dat"; }
 
 RegistryStore::FileIdentity RegistryStore::Identify(const std::string& path) {
     FileIdentity identity;
@@ -390,13 +377,14 @@ RegistryTree& RegistryStore::Current() {
 }
 
 LONG RegistryStore::Change(const std::function<LONG(RegistryTree&)>& edit) {
-    FolderLock lock(ProgramFolder());
+    FolderLock lock(HostProgramFolder());
     Refresh();
     RegistryTree changed = tree_;
     LONG result = edit(changed);
     if (result != ERROR_SUCCESS || changed == tree_) return result;
     if (lock.Held()) RemoveAbandonedTemporaries(path_);
-    DWORD written = ReplaceFileAtomically(path_, FormatRegistryStore(changed));
+    std::string bytes = FormatRegistryStore(changed);
+    DWORD written = ReplaceHostFileAtomically(path_, bytes.data(), bytes.size());
     if (written != ERROR_SUCCESS) return static_cast<LONG>(written);
     tree_ = std::move(changed);
     identity_ = Identify(path_);

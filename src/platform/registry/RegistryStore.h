@@ -75,7 +75,7 @@ public:
 
     // Edits a copy of the freshest keys while holding the program folder's lock, and
     // keeps it when the edit returns ERROR_SUCCESS and the copy differs: the file is
-    // rewritten first, and an error writing it (ReplaceFileAtomically's) leaves both the
+    // rewritten first, and an error writing it (ReplaceHostFileAtomically's) leaves both the
     // file and the keys as they were.
     LONG Change(const std::function<LONG(RegistryTree&)>& edit);
 

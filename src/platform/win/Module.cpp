@@ -1,12 +1,11 @@
 #include "platform/win/Module.h"
 
 #include <dlfcn.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "platform/files/WinFiles.h"
 #include "platform/win/Handle.h"
 #include "platform/win/WinUser.h"
 
@@ -66,16 +65,6 @@ std::string Lower(std::string s) {
     return s;
 }
 
-std::string ProgramFolder() {
-    if (const char* home = std::getenv("QUILLMERE_HOME"); home && *home) return home;
-    char buffer[4096];
-    ssize_t n = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
-    if (n <= 0) return ".";
-    std::string exe(buffer, static_cast<size_t>(n));
-    size_t cut = exe.find_last_of('/');
-    return cut == std::string::npos ? "." : exe.substr(0, cut);
-}
-
 }  // namespace
 
 HMODULE LoadLibraryW(LPCWSTR fileName) {
@@ -90,7 +79,7 @@ HMODULE LoadLibraryW(LPCWSTR fileName) {
         if (key == m.name) object->builtIn = &m;
     }
     if (!object->builtIn) {
-        std::string path = ProgramFolder() + "/" + name;
+        std::string path = HostProgramFolder() + "/" + name;
         object->library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!object->library) {
             SetLastError(ERROR_MOD_NOT_FOUND);
