@@ -45,6 +45,9 @@ int DigitValue(WCHAR c) {
     return 99;
 }
 
+
+}  // namespace
+
 void AppendUtf8(std::string& out, uint32_t cp) {
     if (cp < 0x80) {
         out += static_cast<char>(cp);
@@ -72,8 +75,6 @@ void AppendUtf16(std::u16string& out, uint32_t cp) {
         out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
     }
 }
-
-}  // namespace
 
 WCHAR WideToLower(WCHAR c) {
     if (c < 0x80) return c >= u'A' && c <= u'Z' ? static_cast<WCHAR>(c + 32) : c;

@@ -62,3 +62,6 @@ int CompareOrdinalNoCase(std::u16string_view a, std::u16string_view b);
 // the round trip.
 std::u16string Utf8ToUtf16(std::string_view utf8, bool escapeBytes = false);
 std::string Utf16ToUtf8(std::u16string_view utf16, bool escapeBytes = false);
+// One code point appended in each form (a supplementary one as a surrogate pair).
+void AppendUtf8(std::string& out, uint32_t codePoint);
+void AppendUtf16(std::u16string& out, uint32_t codePoint);
