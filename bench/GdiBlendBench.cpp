@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "BenchSupport.h"
+
 #include "platform/gdi/WinGdi.h"
 
 namespace {
@@ -29,18 +31,6 @@ struct Surface {
     }
 };
 
-template <class F>
-double MedianMs(F&& run) {
-    std::vector<double> runs;
-    for (int r = 0; r < kRuns; ++r) {
-        auto start = std::chrono::steady_clock::now();
-        run();
-        runs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(runs.begin(), runs.end());
-    return runs[runs.size() / 2];
-}
-
 uint32_t Channel(uint32_t p, int shift) { return (p >> shift) & 0xFF; }
 
 }  // namespace
@@ -49,11 +39,11 @@ int main() {
     Surface src(480, 640), dst(480, 640), small(240, 320), big(480, 640);
     const uint32_t alpha = 128;
 
-    double blend = MedianMs([&] {
+    double blend = bench::MedianMs(kRuns, [&] {
         BLENDFUNCTION bf{AC_SRC_OVER, 0, static_cast<BYTE>(alpha), 0};
         AlphaBlend(dst.dc, 0, 0, 480, 640, src.dc, 0, 0, 480, 640, bf);
     });
-    double blendLoop = MedianMs([&] {
+    double blendLoop = bench::MedianMs(kRuns, [&] {
         for (int i = 0; i < 480 * 640; ++i) {
             uint32_t s = src.bits[i], d = dst.bits[i], out = 0;
             for (int shift : {0, 8, 16}) out |= ((Channel(s, shift) * alpha + Channel(d, shift) * (255 - alpha)) / 255) << shift;
@@ -62,8 +52,8 @@ int main() {
     });
 
     SetStretchBltMode(big.dc, BILINEAR);
-    double stretch = MedianMs([&] { StretchBlt(big.dc, 0, 0, 480, 640, small.dc, 0, 0, 240, 320, SRCCOPY); });
-    double stretchLoop = MedianMs([&] {
+    double stretch = bench::MedianMs(kRuns, [&] { StretchBlt(big.dc, 0, 0, 480, 640, small.dc, 0, 0, 240, 320, SRCCOPY); });
+    double stretchLoop = bench::MedianMs(kRuns, [&] {
         for (int y = 0; y < 640; ++y) {
             double sy = std::clamp((y + 0.5) * 0.5 - 0.5, 0.0, 319.0);
             int y0 = static_cast<int>(sy), y1 = std::min(y0 + 1, 319);

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "BenchSupport.h"
+
 #include "platform/gdi/WinGdi.h"
 
 namespace {
@@ -26,18 +28,6 @@ std::vector<char16_t> PageText(int page) {
         text.push_back(static_cast<char16_t>(0x4E00 + (seed >> 16) % 2500));
     }
     return text;
-}
-
-template <class F>
-double MedianMs(F&& page) {
-    std::vector<double> runs;
-    for (int r = 0; r < kRuns; ++r) {
-        auto start = std::chrono::steady_clock::now();
-        page(r);
-        runs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(runs.begin(), runs.end());
-    return runs[runs.size() / 2];
 }
 
 }  // namespace
@@ -66,7 +56,7 @@ int main() {
                             reinterpret_cast<LPCWSTR>(&text[static_cast<size_t>(line) * kColumns + col]), 1, nullptr);
     };
     for (int r = 0; r < kRuns; ++r) paint(r);  // every page's glyphs once, as a reader's cache would hold them
-    double ours = MedianMs(paint);
+    double ours = bench::MedianMs(kRuns, paint);
 
     FT_Library library;
     FT_Face face;
@@ -77,7 +67,7 @@ int main() {
     }
     FT_Set_Pixel_Sizes(face, 0, 16);
     volatile unsigned sink = 0;
-    double freetype = MedianMs([&](int r) {
+    double freetype = bench::MedianMs(kRuns, [&](int r) {
         for (char16_t c : pages[r]) {
             FT_Load_Char(face, c, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP);
             sink = sink + face->glyph->bitmap.rows;

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
+
 #include "platform/imaging/Picture.h"
 
 namespace {
@@ -56,18 +58,6 @@ std::vector<uint8_t> MakeJpeg() {
     return bytes;
 }
 
-template <class F>
-double MedianMs(F&& run) {
-    std::vector<double> runs;
-    for (int r = 0; r < kRuns; ++r) {
-        auto start = std::chrono::steady_clock::now();
-        run();
-        runs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(runs.begin(), runs.end());
-    return runs[runs.size() / 2];
-}
-
 }  // namespace
 
 int main() {
@@ -76,7 +66,7 @@ int main() {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(jpeg.data()),
                                                  static_cast<std::streamsize>(jpeg.size()));
     bool ok = true;
-    double ours = MedianMs([&] {
+    double ours = bench::MedianMs(kRuns, [&] {
         std::ifstream in(path, std::ios::binary);
         std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         ok = ok && imaging::DecodeJpeg(bytes.data(), bytes.size()) != nullptr;
@@ -87,7 +77,7 @@ int main() {
         std::printf("djpeg is not installed (package libjpeg-turbo-progs): comparison skipped\n");
     } else {
         std::string command = "djpeg -outfile /dev/null " + path;
-        double djpeg = MedianMs([&] { ok = ok && std::system(command.c_str()) == 0; });
+        double djpeg = bench::MedianMs(kRuns, [&] { ok = ok && std::system(command.c_str()) == 0; });
         std::printf("djpeg, same file: %.2f ms\n", djpeg);
         std::printf("ratio (codec / djpeg): %.2f (target within 1.5)\n", ours / djpeg);
     }

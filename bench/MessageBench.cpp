@@ -8,6 +8,8 @@
 #include <functional>
 #include <vector>
 
+#include "BenchSupport.h"
+
 #include "platform/win/WinUser.h"
 
 namespace {
@@ -26,15 +28,7 @@ LRESULT CALLBACK Count(HWND h, UINT m, WPARAM w, LPARAM l) {
 
 template <class F>
 double MedianNsPerMessage(F&& body) {
-    std::vector<double> runs;
-    for (int r = 0; r < kRuns; ++r) {
-        auto start = std::chrono::steady_clock::now();
-        body();
-        auto ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
-        runs.push_back(ns / kMessages);
-    }
-    std::sort(runs.begin(), runs.end());
-    return runs[runs.size() / 2];
+    return bench::MedianMs(kRuns, body) * 1e6 / kMessages;
 }
 
 }  // namespace
