@@ -459,14 +459,7 @@ BOOL FindNextFileW(HANDLE handle, LPWIN32_FIND_DATAW data) {
     return TRUE;
 }
 
-BOOL FindClose(HANDLE handle) {
-    if (!HandleTable::Instance().Find(handle, HandleKind::FindFile)) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return FALSE;
-    }
-    HandleTable::Instance().Remove(handle);
-    return TRUE;
-}
+BOOL FindClose(HANDLE handle) { return CloseHandleOfKind(handle, HandleKind::FindFile); }
 
 DWORD GetFileAttributesW(LPCWSTR path) {
     std::string host;

@@ -65,3 +65,9 @@ BOOL CloseHandle(HANDLE handle) {
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
 }
+
+BOOL CloseHandleOfKind(const void* handle, HandleKind kind) {
+    if (HandleTable::Instance().Find(handle, kind) && HandleTable::Instance().Remove(handle)) return TRUE;
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+}

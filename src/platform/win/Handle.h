@@ -74,3 +74,6 @@ private:
 // Closes a kernel handle (file, find, mutex, event): its object is destroyed, which
 // releases what it held. FALSE with ERROR_INVALID_HANDLE for anything else.
 BOOL CloseHandle(HANDLE handle);
+// Destroys the object of a handle of that kind: FALSE with ERROR_INVALID_HANDLE when the
+// handle is not a live one of that kind.
+BOOL CloseHandleOfKind(const void* handle, HandleKind kind);

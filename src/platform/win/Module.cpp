@@ -89,14 +89,7 @@ HMODULE LoadLibraryW(LPCWSTR fileName) {
     return static_cast<HMODULE>(HandleTable::Instance().Add(std::move(object)));
 }
 
-BOOL FreeLibrary(HMODULE module) {
-    if (!HandleTable::Instance().Find(module, HandleKind::Module)) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return FALSE;
-    }
-    HandleTable::Instance().Remove(module);
-    return TRUE;
-}
+BOOL FreeLibrary(HMODULE module) { return CloseHandleOfKind(module, HandleKind::Module); }
 
 FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
     auto* m = HandleTable::Instance().Get<ModuleObject>(module, HandleKind::Module);
