@@ -37,7 +37,9 @@ DWORD CLocalFileStream::Read(void* buffer, DWORD count) {
 
 int CLocalFileStream::Seek(DWORD position) {
     if (position < size_) {
-        SetFilePointer(handle_, static_cast<LONG>(position), nullptr, FILE_BEGIN);
+        // With a high part the low one is unsigned, so offsets past 2 GB are reached too.
+        LONG high = 0;
+        SetFilePointer(handle_, static_cast<LONG>(position), &high, FILE_BEGIN);
         position_ = position;
     }
     return 1;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <unistd.h>
 
@@ -27,6 +28,25 @@ protected:
     }
     qmtest::ProgramFolder folder;
 };
+
+TEST_F(LocalFiles, StreamSeeksPastTwoGigabytes) {
+    // A sparse file: three gigabytes on paper, a few bytes on the disk.
+    std::string host = folder.Host("huge.txt");
+    FILE* f = std::fopen(host.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    const long long far = 0xA0000000ll;  // 2.5 GB: negative as a signed 32-bit offset
+    ASSERT_EQ(fseeko(f, far, SEEK_SET), 0);
+    std::fputs("far", f);
+    ASSERT_EQ(ftruncate(fileno(f), 0xC0000000ll), 0);
+    std::fclose(f);
+
+    CLocalFileStream s;
+    ASSERT_EQ(s.Open(folder.Device("huge.txt").c_str()), 1);
+    s.Seek(DWORD(far));
+    char buffer[3] = {};
+    EXPECT_EQ(s.Read(buffer, 3), 3u);
+    EXPECT_EQ(std::string(buffer, 3), "far");
+}
 
 TEST_F(LocalFiles, StreamReadsSeeksAndKeepsItsNameWhenClosed) {
     std::u16string path = Make("book.txt", "0123456789");
