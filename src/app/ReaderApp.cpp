@@ -7,6 +7,7 @@
 #include "platform/win/Handle.h"
 #include "platform/win/Sync.h"
 #include "resources/DialogFrames.h"
+#include "resources/Pictures.h"
 
 namespace {
 const WCHAR kMutexName[] = u"TextmoorMutex";
@@ -18,7 +19,11 @@ CReaderApp theApp;
 
 IMPLEMENT_DYNAMIC(CReaderApp, CWinApp)
 
-CReaderApp::CReaderApp() { RegisterDialogFrames(); }
+CReaderApp::CReaderApp() {
+    // The program's own resources are there before anything can ask for them.
+    RegisterDialogFrames();
+    RegisterPictureResources();
+}
 
 CReaderApp::~CReaderApp() { ReleaseSingleInstanceMutex(&mutex); }
 

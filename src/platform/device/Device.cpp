@@ -9,6 +9,7 @@
 
 #include "platform/device/DeviceLog.h"
 #include "platform/device/PowerSupply.h"
+#include "platform/win/Clock.h"
 #include "platform/win/Handle.h"
 
 namespace {
@@ -140,13 +141,33 @@ BOOL GetSystemPowerStatusEx(PSYSTEM_POWER_STATUS_EX pstatus, BOOL fUpdate) {
     return TRUE;
 }
 
+namespace {
+// On the virtual clock the wall clock moves with it from the moment it was first read,
+// so that a scripted wait moves the time shown as it moves the timers.
+timespec WallClockNow() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    if (!PlatformClock::IsVirtual()) return now;
+    static const timespec start = now;
+    static const uint64_t virtualStart = PlatformClock::Now();
+    uint64_t elapsed = PlatformClock::Now() - virtualStart;
+    timespec moved = start;
+    moved.tv_sec += static_cast<time_t>(elapsed / 1000);
+    moved.tv_nsec += static_cast<long>(elapsed % 1000) * 1000000;
+    if (moved.tv_nsec >= 1000000000) {
+        moved.tv_nsec -= 1000000000;
+        ++moved.tv_sec;
+    }
+    return moved;
+}
+}  // namespace
+
 void GetLocalTime(LPSYSTEMTIME lpSystemTime) {
     if (!lpSystemTime) {
         DeviceLog::Record("GetLocalTime", "null");
         return;
     }
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
+    timespec now = WallClockNow();
     tm local{};
     localtime_r(&now.tv_sec, &local);
     lpSystemTime->wYear = static_cast<WORD>(local.tm_year + 1900);

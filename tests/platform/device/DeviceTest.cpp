@@ -10,6 +10,7 @@
 #include "platform/device/Com.h"
 #include "platform/device/DeviceLog.h"
 #include "platform/device/PowerSupply.h"
+#include "platform/win/Clock.h"
 #include "platform/win/Handle.h"
 #include "support/TempDir.h"
 
@@ -131,6 +132,18 @@ TEST(DeviceTest, LocalTimeFollowsTheTimeZone) {
         break;
     }
     GetLocalTime(nullptr);  // no crash
+}
+
+TEST(DeviceTest, LocalTimeMovesWithTheVirtualClock) {
+    ASSERT_TRUE(PlatformClock::IsVirtual());
+    setenv("TZ", "UTC0", 1);
+    tzset();
+    SYSTEMTIME before{}, after{};
+    GetLocalTime(&before);
+    PlatformClock::Advance(90 * 60 * 1000);  // an hour and a half of program time
+    GetLocalTime(&after);
+    int minutes = (after.wHour * 60 + after.wMinute) - (before.wHour * 60 + before.wMinute);
+    EXPECT_EQ((minutes + 24 * 60) % (24 * 60), 90);
 }
 
 TEST(ComTest, OnlyTheMultithreadedModelStarts) {
