@@ -37,5 +37,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // A dialog is made from its template only: the window form stays out of reach.
+    using CWnd::Create;
     BOOL CreateFromFrame(const DialogFrame* frame, HWND owner);
 };
