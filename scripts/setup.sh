@@ -6,7 +6,7 @@ packages=(
   pkg-config cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev zip
   zlib1g-dev libminizip-dev libhtmlcxx-dev libchm-dev libtinyxml-dev
   libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev libjpeg-dev libgif-dev
-  libpixman-1-dev fonts-wqy-microhei xvfb xauth clang libclang-rt-14-dev
+  libpixman-1-dev fonts-wqy-microhei fonts-dejavu-core xvfb xauth clang libclang-rt-14-dev
 )
 
 missing=()

@@ -8,6 +8,7 @@
 #include FT_SIZES_H
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -416,12 +417,21 @@ FT_Size MakeSize(FT_Face face, long em26_6) {
     return size;
 }
 
+void SayChineseFontMissing() {
+    static bool said = false;
+    if (said) return;
+    said = true;
+    std::fprintf(stderr, "quillmere: the font \"%s\" (package fonts-wqy-microhei) is not installed; "
+                         "Chinese text will not show\n", Utf16ToUtf8(kDefaultFace).c_str());
+}
+
 std::shared_ptr<RealizedFont> Build(const LOGFONTW& lf) {
     std::u16string requested(lf.lfFaceName, std::find(lf.lfFaceName, lf.lfFaceName + LF_FACESIZE, u'\0'));
     bool italic = lf.lfItalic != 0;
     int weight = lf.lfWeight > 0 ? lf.lfWeight : FW_NORMAL;
     Match match, fallbackMatch;
     bool haveFallback = MatchFamily(Utf16ToUtf8(kDefaultFace), FW_NORMAL, false, &fallbackMatch);
+    if (!haveFallback) SayChineseFontMissing();
     if (!MatchFamily(Utf16ToUtf8(requested), weight, italic, &match)) {
         if (!MatchFamily(Utf16ToUtf8(kDefaultFace), weight, italic, &match) &&
             !MatchFamily("DejaVu Sans", weight, italic, &match))

@@ -64,6 +64,28 @@ TEST(Text, UnknownFacesFallBackToTheChineseFontAndChineseAlwaysShows) {
     EXPECT_GT(latin.CountNot(kWhite), 100);
 }
 
+TEST(Text, AMissingChineseFontIsSaidOnceAndTextStillDraws) {
+    // A font configuration that knows only a folder of Latin fonts.
+    qmtest::TempDir dir;
+    std::string conf = dir.Write("fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig>"
+                                               "<dir>/usr/share/fonts/truetype/dejavu</dir><cachedir>" +
+                                                   dir.Path() + "/cache</cachedir></fontconfig>\n");
+    setenv("FONTCONFIG_FILE", conf.c_str(), 1);
+    testing::internal::CaptureStderr();
+    bool drawn = true;
+    int inked = 0;
+    for (LONG height : {-16, -24}) {  // fonts are realized when they first draw
+        TextSurface s(64, 32, MakeFont(u"SimSun", height));
+        drawn = drawn && ExtTextOutW(s.dc(), 2, 2, 0, nullptr, u"Ab", 2, nullptr);
+        inked = s.CountNot(kWhite);
+    }
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("fonts-wqy-microhei"), std::string::npos) << said;
+    EXPECT_EQ(said.find("fonts-wqy-microhei"), said.rfind("fonts-wqy-microhei")) << "said once";
+    EXPECT_TRUE(drawn);
+    EXPECT_GT(inked, 10) << "Latin text still shows in a font that is there";
+}
+
 TEST(Text, MeasuredExtentMatchesWhatIsPainted) {
     for (BYTE quality : {DEFAULT_QUALITY, NONANTIALIASED_QUALITY, ANTIALIASED_QUALITY, CLEARTYPE_QUALITY}) {
         TextSurface s(300, 60, MakeFont(u"", -16, quality));
