@@ -1,7 +1,6 @@
 #include "graphics/Easing.h"
 
 #include <cmath>
-#include <cstdlib>
 
 namespace {
 
@@ -12,14 +11,17 @@ constexpr double kTwoPi = 6.283185307179586;
 double Pow2(double x) { return std::pow(2.0, x); }
 
 // The amplitude, period and phase shift of the elastic curves: a period of 0 takes the
-// default; an amplitude of 0 or below |c| (c truncated to an integer) becomes c.
+// default; an amplitude of 0 or below |c| becomes c. The classic form compares with c
+// truncated to an integer, which lets an amplitude between that and |c| through to
+// asin(c / a) with |c / a| > 1, a curve of NaN; the untruncated |c| differs from it only
+// there.
 struct Elastic {
     double a, p, s;
 };
 
 Elastic Shape(double c, double d, double a, double p, double defaultPeriod) {
     if (p == 0) p = d * defaultPeriod;
-    if (a == 0 || a < std::abs(static_cast<int>(c))) return Elastic{c, p, p / 4};
+    if (a == 0 || a < std::fabs(c)) return Elastic{c, p, p / 4};
     return Elastic{a, p, p / kTwoPi * std::asin(c / a)};
 }
 

@@ -96,6 +96,18 @@ TEST(Easing, ElasticAmplitudeAndPeriodAndTheBackOvershoot) {
     EXPECT_NEAR(EaseInElastic(0.3, 0, 1, 1, 0, 0), -0.0039062499999999918, 1e-12);
     EXPECT_NEAR(EaseInElastic(0.3, 0, 1, 1, 0, 0.3), EaseInElastic(0.3, 0, 1, 1, 0, 0), 1e-12);
     EXPECT_NEAR(EaseInOutElastic(0.7, 0, 1, 1, 0, 0), 0.9760611111525319, 1e-9);
+    // An amplitude below |c| becomes c, also where it is not below the change truncated to
+    // an integer, rather than giving a curve of NaN.
+    const struct {
+        double c, a;
+    } small[] = {{0.5, 0.3}, {-0.5, 0.4}, {2.5, 2.2}, {-2.5, 2}};
+    for (const auto& k : small) {
+        for (double t : {0.2, 0.5, 0.9}) {
+            EXPECT_DOUBLE_EQ(EaseInElastic(t, 1, k.c, 1, k.a, 0), EaseInElastic(t, 1, k.c, 1, 0, 0)) << k.c;
+            EXPECT_DOUBLE_EQ(EaseOutElastic(t, 1, k.c, 1, k.a, 0), EaseOutElastic(t, 1, k.c, 1, 0, 0)) << k.c;
+            EXPECT_DOUBLE_EQ(EaseInOutElastic(t, 1, k.c, 1, k.a, 0), EaseInOutElastic(t, 1, k.c, 1, 0, 0)) << k.c;
+        }
+    }
     EXPECT_NEAR(EaseInBack(0.3, 0, 1, 1, kBack), -0.08019954000000001, 1e-12);
     EXPECT_NEAR(EaseOutBack(0.3, 0, 1, 1, kBack), 0.9071322600000002, 1e-12);
     EXPECT_NEAR(EaseInOutBack(0.3, 0, 1, 1, kBack), -0.07883348399999998, 1e-12);

@@ -83,6 +83,30 @@ TEST_F(ImageObject, KeptImagesDrawThroughTheCodecWithTheirOwnAlpha) {
     EXPECT_EQ(s.At(1, 0), 0u);
 }
 
+// A 24-bit BMP of one row whose header claims the given resolution.
+std::string RowAtResolution(int width, uint32_t pelsPerMetre) {
+    std::string bytes = MakeBmp(width, 1, [](int x, int) { return Rgb(x % 256, x / 256, 7); });
+    for (int i = 0; i < 4; ++i) bytes[38 + i] = bytes[42 + i] = static_cast<char>(pelsPerMetre >> (8 * i));
+    return bytes;
+}
+
+TEST_F(ImageObject, KeptPicturesDrawTheAskedPixelsWhateverResolutionTheFileClaims) {
+    // 96, 1200, 2400 and 4800 per inch: scans often claim the high ones.
+    for (uint32_t ppm : {3780u, 47244u, 94488u, 188976u}) {
+        const int w = 300;
+        CImageObject kept;
+        ASSERT_TRUE(Load(kept, RowAtResolution(w, ppm), true, false));
+        TestSurface s(1, 1);
+        int wrong = 0;
+        for (int x = 0; x < w; ++x) {
+            s.Fill(0);
+            kept.Draw(s.dc(), RECT{x, 0, x + 1, 1}, RECT{0, 0, 1, 1}, false);
+            wrong += s.At(0, 0) != Rgb(x % 256, x / 256, 7);
+        }
+        EXPECT_EQ(wrong, 0) << ppm << " pels per metre";
+    }
+}
+
 TEST_F(ImageObject, TilingCutsTheLastPieces) {
     CImageObject strip;
     ASSERT_TRUE(Load(strip, MakeBmp(10, 1, [](int x, int) { return Rgb(x * 20, 0, 0); }), false, true));

@@ -178,9 +178,11 @@ public:
 
 private:
 
-    // In 0.01 mm; resolutions a file may claim are held to a sane range.
+    // In 0.01 mm; resolutions a file may claim are held to a sane range. Above 1000 per
+    // inch a pixel would span fewer than 2.54 units, and a pixel rectangle mapped to
+    // physical units by truncation would no longer map back to the same pixels.
     SIZE Physical() const {
-        double dpiX = std::clamp(picture_->dpiX, 10.0, 10000.0), dpiY = std::clamp(picture_->dpiY, 10.0, 10000.0);
+        double dpiX = std::clamp(picture_->dpiX, 10.0, 1000.0), dpiY = std::clamp(picture_->dpiY, 10.0, 1000.0);
         return SIZE{std::max<LONG>(1, Round(picture_->Width() * 2540.0 / dpiX)),
                     std::max<LONG>(1, Round(picture_->Height() * 2540.0 / dpiY))};
     }
