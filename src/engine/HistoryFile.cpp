@@ -19,7 +19,7 @@ const WCHAR kPageContent[] = u"PageContent";
 constexpr IntRange kPositionRange{0, INT_MAX, kClampToRange};
 // Far more bookmarks or chapters than any book has. A damaged count must not make the
 // reader allocate or look up without bound, so it is also held to the number of keys
-// the section holds: beyond that every entry would be an empty one.
+// the section holds, which the count of a list this program wrote never exceeds.
 constexpr IntRange kEntryCountRange{0, 100000, kClampToRange};
 
 struct EntryKeys {
@@ -48,6 +48,7 @@ BOOL SettingsIniSerializer::SetBookPosition(const WCHAR* path, const BookEntry& 
 
 BOOL SettingsIniSerializer::GetLastReadFile(std::u16string& path) {
     std::u16string stored;
+    // An empty value names no book to reopen.
     if (!ReadText(*GetHistoryIni(), kHistory, kLastReadFile, stored) || stored.empty()) return FALSE;
     path = stored;
     return TRUE;

@@ -17,6 +17,10 @@ bool ReaderWouldChange(const std::u16string& value) { return CIniFile::ParseValu
 BOOL ReadIntInRange(CIniFile& ini, const WCHAR* section, const WCHAR* key, const IntRange& range, int& value) {
     LONG stored = 0;
     if (!ini.GetInt(section, key, stored)) return FALSE;
+    if (range.kind == kOffOrOn) {
+        value = stored != 0 ? range.max : range.min;
+        return TRUE;
+    }
     if (stored < range.min || stored > range.max) {
         if (range.kind == kOneOfRange) return FALSE;
         stored = stored < range.min ? range.min : range.max;

@@ -13,6 +13,7 @@ class CIniFile;
 enum RangeKind {
     kClampToRange,  // a value outside is moved to the nearer end
     kOneOfRange,    // a value outside is not taken (a choice no page offers)
+    kOffOrOn,       // a switch stored as a number: 0 is min, any other value max
 };
 
 struct IntRange {
@@ -22,7 +23,7 @@ struct IntRange {
 };
 
 // TRUE and value set when the key is there and its number fits the range (clamped
-// into it, or refused for a choice).
+// into it, or refused for a choice; a switch takes any number).
 BOOL ReadIntInRange(CIniFile& ini, const WCHAR* section, const WCHAR* key, const IntRange& range, int& value);
 BOOL ReadBool(CIniFile& ini, const WCHAR* section, const WCHAR* key, bool& value);
 

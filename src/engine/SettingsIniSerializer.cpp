@@ -90,7 +90,8 @@ const IntKey<ReadingSettings> kTextInts[] = {
     {kTxtSetting, u"ScrollMode", SETTINGS_INT(autoScroll.mode), {kScrollPixel, kScrollEndless, kOneOfRange}},
     {kTxtSetting, u"ScrollWaitTime", SETTINGS_INT(autoScroll.interval), kScrollWaitRange},
     {kTxtSetting, u"ScrollSpeed", SETTINGS_INT(autoScroll.speed), kScrollSpeedRange},
-    {kTxtSetting, u"SaveLastLine", SETTINGS_INT(SaveLastLine), {0, 1, kClampToRange}},
+    // Any value but 0 is on, as the reading page shows it; a negative one too.
+    {kTxtSetting, u"SaveLastLine", SETTINGS_INT(SaveLastLine), {0, 1, kOffOrOn}},
 };
 
 const BoolKey<ReadingSettings> kTextBools[] = {

@@ -18,11 +18,13 @@ constexpr size_t kMaxThemePathChars = MAX_PATH - 1;
 // without \ / : * ? " < > | or control characters.
 bool IsValidThemeName(const WCHAR* name);
 
-// path = the theme's folder; the folder (and "\Themes") is created when missing. FALSE
+// path = the theme's folder; the folder (and "\Themes", so that the first theme of a
+// fresh program folder can be saved at all) is created when missing. FALSE
 // and path empty for a name that is no valid folder name or makes its files' paths too
 // long; FALSE with path set when the folder could not be created.
 BOOL GetThemeFolderPath(CFileSystem& fileSystem, std::u16string& path, const WCHAR* name);
 
 // Saves the style as the theme of that name, over an existing one. TRUE only when the
-// folder, the picture copy and the theme file were all written.
+// folder, the picture copy and the theme file were all written: a theme that was not
+// saved must not be reported as saved.
 BOOL SaveTheme(CFileSystem& fileSystem, CSettingsStore& store, const LayoutStyle& style, const WCHAR* name);

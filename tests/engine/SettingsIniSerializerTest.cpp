@@ -236,7 +236,8 @@ TEST_F(SettingsFile, OutOfRangeValuesAreHeldToWhatThePagesAllow) {
         {u"TxtSetting", u"ScrollSpeed", u"0", FIELD(autoScroll.speed), 1},
         {u"TxtSetting", u"ScrollSpeed", u"9", FIELD(autoScroll.speed), 5},
         {u"TxtSetting", u"SaveLastLine", u"7", FIELD(SaveLastLine), 1},
-        {u"TxtSetting", u"SaveLastLine", u"-7", FIELD(SaveLastLine), 0},
+        {u"TxtSetting", u"SaveLastLine", u"-7", FIELD(SaveLastLine), 1},  // non-zero is on
+        {u"TxtSetting", u"SaveLastLine", u"0", FIELD(SaveLastLine), 0},
         {u"PicSlideSetting", u"WaitTime", u"0", FIELD(WaitTime), 1},
         {u"PicSlideSetting", u"WaitTime", u"31", FIELD(WaitTime), 30},
         {u"PicNormalSetting", u"AlignMode", u"4", FIELD(AlignMode), 2},
