@@ -1,12 +1,14 @@
 #include "engine/ReadingHistory.h"
 
+#include <utility>
+
 #include "books/Paths.h"
 
-void AddHistoryEntry(ReadingHistory& history, const HistoryEntry& entry, bool atBack) {
+void AddHistoryEntry(ReadingHistory& history, HistoryEntry entry, bool atBack) {
     for (int i = static_cast<int>(history.size()) - 1; i >= 0; --i) {
         if (IsSameBookPath(history[i].path.c_str(), entry.path.c_str())) history.erase(history.begin() + i);
     }
-    history.insert(atBack ? history.end() : history.begin(), entry);
+    history.insert(atBack ? history.end() : history.begin(), std::move(entry));
 }
 
 void RemoveHistoryEntry(ReadingHistory& history, int index) {
@@ -27,15 +29,15 @@ bool NavigationHistory::GetNext(HistoryEntry& out) const {
     return true;
 }
 
-void PushNavigationEntry(NavigationHistory& navigation, const HistoryEntry& entry, bool append) {
+void PushNavigationEntry(NavigationHistory& navigation, HistoryEntry entry, bool append) {
     auto& entries = navigation.entries;
     int count = static_cast<int>(entries.size());
     bool currentValid = navigation.current >= 0 && navigation.current < count;
     if (!append && currentValid && StrEqualNoCase(entries[navigation.current].path.c_str(), entry.path.c_str())) {
-        entries[navigation.current] = entry;
+        entries[navigation.current] = std::move(entry);
         return;
     }
     if (navigation.current + 1 < count) entries.erase(entries.begin() + (navigation.current + 1), entries.end());
-    entries.push_back(entry);
+    entries.push_back(std::move(entry));
     navigation.current = static_cast<int>(entries.size()) - 1;
 }

@@ -10,7 +10,8 @@
 typedef std::vector<HistoryEntry> ReadingHistory;
 
 // Removes every entry of the same book, then puts the entry at the front, or at the back.
-void AddHistoryEntry(ReadingHistory& history, const HistoryEntry& entry, bool atBack);
+// The entry is taken by value: it may be an element of the list itself.
+void AddHistoryEntry(ReadingHistory& history, HistoryEntry entry, bool atBack);
 // An index at or past the end does nothing.
 void RemoveHistoryEntry(ReadingHistory& history, int index);
 void ClearHistory(ReadingHistory& history);
@@ -26,4 +27,4 @@ struct NavigationHistory {
 
 // Without append, a place in the same file as the current one replaces it; otherwise the
 // places ahead are dropped and the new one becomes current.
-void PushNavigationEntry(NavigationHistory& navigation, const HistoryEntry& entry, bool append);
+void PushNavigationEntry(NavigationHistory& navigation, HistoryEntry entry, bool append);

@@ -32,6 +32,18 @@ TEST(ReadingHistoryTest, OneEntryPerBookMostRecentFirst) {
     EXPECT_EQ(Paths(h), u"\\A.TXT;\\b.txt;\\c.txt;");
 }
 
+TEST(ReadingHistoryTest, AnEntryOfTheListItselfCanBeMovedToTheFront) {
+    ReadingHistory h;
+    for (const char16_t* path : {u"\\a.txt", u"\\b.txt", u"\\c.txt"}) AddHistoryEntry(h, Place(path, 1), true);
+    AddHistoryEntry(h, h[2], false);  // the element is erased before it is put back
+    EXPECT_EQ(Paths(h), u"\\c.txt;\\a.txt;\\b.txt;");
+    NavigationHistory n;
+    PushNavigationEntry(n, Place(u"\\a.txt", 1), true);
+    PushNavigationEntry(n, n.entries[0], false);
+    EXPECT_EQ(n.entries.size(), 1u);
+    EXPECT_EQ(n.entries[0].path, u"\\a.txt");
+}
+
 TEST(ReadingHistoryTest, EntriesOfOneArchiveAreOneBook) {
     ReadingHistory h;
     AddHistoryEntry(h, Place(u"\\a.zip|y.txt", 1), false);
