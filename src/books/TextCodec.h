@@ -71,14 +71,19 @@ public:
     ::EncodingId EncodingId() const override { return kEncodingCodePage; }
 };
 
-// GBK with a process-wide cache of the double-byte characters already decoded.
+// GBK with a process-wide cache of the double-byte characters already decoded. It
+// decodes as GBK whatever the active code page, so the cache never holds another
+// code page's characters.
 class CGbkCodec : public CAnsiCodec {
 public:
     int DecodeChar(const BYTE* bytes, WCHAR& out) const override;
 };
 
 // UTF-8 of the Basic Multilingual Plane, with byte-order mark. A four-byte sequence
-// (a character beyond it) and a stray continuation byte decode as U+FFFD.
+// (a character beyond it) and a stray continuation byte decode as U+FFFD and take
+// only their own bytes, so that a damaged byte never swallows the text after it; the
+// back-step mirrors that and never stops at a damaged byte. A surrogate pair encodes
+// as the four bytes files store, so that a search finds the character.
 class CUtf8Codec : public CTextCodec {
 public:
     int DecodeChar(const BYTE* bytes, WCHAR& out) const override;

@@ -173,7 +173,9 @@ Parse ReadChapterOffsets(RecordReader& in, UmdBookInfo& info) {
     return Parse::Go;
 }
 
-Parse ReadChapterTitles(RecordReader& in, UmdBookInfo& info) {
+// The titles of the chapters; in a text book the text blocks follow them. A record
+// without its block is passed over like any other.
+Parse ReadChapterTitles(RecordReader& in, UmdBookInfo& info, BYTE fileType) {
     int64_t length = ReadDataHead(in, 6);
     if (length < 0) return Parse::Go;
     if (length < 9 || uint64_t(length - 9) > in.Remaining() || length - 9 > int64_t(kUmdMaxChapters * 256))
@@ -189,7 +191,7 @@ Parse ReadChapterTitles(RecordReader& in, UmdBookInfo& info) {
         CopyEntryTitle(chapter, title.data(), int(title.size()));
         at += n;
     }
-    return Parse::Go;
+    return fileType == kUmdTextBook ? ReadTextBlocks(in, info) : Parse::Go;
 }
 
 Parse ReadCover(RecordReader& in, UmdBookInfo& info) {
@@ -234,11 +236,7 @@ Parse ReadRecord(RecordReader& in, UmdBookInfo& info, uint16_t id, BYTE fileType
     }
     case 0x82: return ReadCover(in, info);
     case 0x83: return ReadChapterOffsets(in, info);
-    case 0x84: {
-        Parse titles = ReadChapterTitles(in, info);
-        if (titles != Parse::Go || fileType != kUmdTextBook) return titles;
-        return ReadTextBlocks(in, info);
-    }
+    case 0x84: return ReadChapterTitles(in, info, fileType);
     case 0xF1: return in.Read(body, 18) == 18 ? Parse::Go : Parse::Done;
     default: return Parse::Go;
     }

@@ -141,6 +141,21 @@ TEST_F(Umd, DamagedFilesFailToOpen) {
     }
 }
 
+TEST_F(Umd, ChapterTitlesWithoutTheirBlockArePassedOver) {
+    std::string zero, length, offsets;
+    PutU32(zero, 0);
+    PutU32(length, 8);
+    PutU32(offsets, 0);
+    std::string bytes = Head(1) + Record(11, length) + Record(0x83, zero) + Block(offsets) + Record(0x84, zero) +
+                        Record(12, zero);
+    auto book = Open(bytes);  // it opens, with an untitled chapter and no text to read
+    EXPECT_EQ(book->GetLength(), 8u);
+    ASSERT_EQ(book->GetChapters()->size(), 1u);
+    EXPECT_EQ(book->GetChapters()->at(0).title[0], 0);
+    char c;
+    EXPECT_EQ(book->Read(&c, 1), 0u);
+}
+
 TEST_F(Umd, DamagedBlocksEndTheRead) {
     TextBook umd;
     umd.text = LongText(0x4000 * 3);  // three full blocks
