@@ -8,7 +8,12 @@
 int CBufferedTextStream::Open(CTextLayoutBook* book, DWORD windowSize) {
     if (!book) return 0;
     if (!book->IsOpen()) {
-        delete book;
+        // The stream owns the book even now; when it is the one already held, the
+        // stream lets go of it with everything else.
+        if (book == source_)
+            Release();
+        else
+            delete book;
         return 0;
     }
     if (book != source_) Release();
@@ -69,21 +74,18 @@ int CBufferedTextStream::InWindow(DWORD position) const {
 DWORD CBufferedTextStream::CharacterStartAt(DWORD start) {
     const CTextCodec* codec = source_->GetCodec();
     if (start == 0 || !codec || !codec->HasLeadBytes()) return start;
-    // Count the lead bytes just before start, reading back piece by piece to the byte
-    // that ends a character.
-    BYTE piece[64];
-    uint64_t leads = 0;
-    for (DWORD end = start; end > 0;) {
-        DWORD from = end > sizeof piece ? end - DWORD(sizeof piece) : 0;
-        source_->Seek(from);
-        if (source_->Tell() != from || source_->Read(piece, end - from) != end - from) break;
-        DWORD k = end - from;
-        while (k > 0 && codec->IsLeadByte(piece[k - 1])) --k;
-        leads += end - from - k;
-        if (k > 0) break;
-        end = from;
-    }
-    return leads % 2 ? start - 1 : start;
+    // Count the lead bytes just before start, back to the byte that ends a character.
+    // Real text has one within a few bytes; a longer run is damage, and it is not
+    // followed further, so that walking back through it never reads the whole file.
+    constexpr DWORD kLookBack = 4096;
+    BYTE piece[kLookBack];
+    DWORD from = start > kLookBack ? start - kLookBack : 0;
+    source_->Seek(from);
+    if (source_->Tell() != from || source_->Read(piece, start - from) != start - from) return start;
+    DWORD k = start - from;
+    while (k > 0 && codec->IsLeadByte(piece[k - 1])) --k;
+    if (k == 0 && from > 0) return start;
+    return (start - from - k) % 2 ? start - 1 : start;
 }
 
 int CBufferedTextStream::LoadWindow(DWORD start) {

@@ -34,8 +34,8 @@ std::u16string ReadAll(CBufferedTextStream& s) {
 
 std::u16string ReadAllBackward(CBufferedTextStream& s) {
     std::u16string text;
-    for (WCHAR c = 0; s.ReadCharBackward(c);) text.insert(text.begin(), c);
-    return text;
+    for (WCHAR c = 0; s.ReadCharBackward(c);) text += c;
+    return std::u16string(text.rbegin(), text.rend());
 }
 
 struct Encoded {
@@ -139,6 +139,15 @@ TEST(TextStream, BackwardNearTheStart) {
     EXPECT_EQ(c, u'a');
 }
 
+TEST(TextStream, ALongRunOfLeadBytesIsReadBackwardWithoutLookingFar) {
+    // Two megabytes of one character whose bytes can both lead: the run never ends,
+    // so a window's first character is taken where the window starts.
+    std::u16string text(1u << 20, u'啊');
+    auto s = Stream(qmtest::IconvEncode("GBK", text), 0x8000);
+    ASSERT_TRUE(s->Seek(DWORD(2u << 20)));
+    EXPECT_EQ(ReadAllBackward(*s), text);
+}
+
 TEST(TextStream, FindsTextAcrossWindowEdges) {
     const std::u16string text = u"一二三四五六七八九十目标文字之后还有";
     struct Case {
@@ -197,6 +206,13 @@ TEST(TextStream, OpenTakesTheBookEvenWhenItFails) {
     EXPECT_EQ(ReadAll(s), u"abc");
     EXPECT_EQ(s.Close(), 1);
     EXPECT_EQ(s.GetSource(), nullptr);
+
+    // Opened again with the book it holds, once that book was closed behind its back.
+    ASSERT_EQ(s.Open(MemoryBook("abc"), 8), 1);
+    s.GetSource()->Close();
+    EXPECT_EQ(s.Open(s.GetSource(), 8), 0);
+    EXPECT_EQ(s.GetSource(), nullptr);
+    EXPECT_EQ(s.ReadChar(c), 0);
 }
 
 TEST(TextStream, HolderDeletesItsStream) {
