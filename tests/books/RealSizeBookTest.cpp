@@ -6,7 +6,7 @@
 #include <memory>
 #include <random>
 
-#include "IconvText.h"
+#include "support/IconvText.h"
 #include "books/BookFactory.h"
 #include "books/TextStream.h"
 #include "engine/LocalFileProvider.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "IconvText.h"
+#include "support/IconvText.h"
 #include "books/TextCodec.h"
 #include "platform/win/WideString.h"
 

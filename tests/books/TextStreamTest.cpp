@@ -3,7 +3,7 @@
 #include <cstring>
 #include <memory>
 
-#include "IconvText.h"
+#include "support/IconvText.h"
 #include "books/TextStream.h"
 #include "books/TxtBook.h"
 #include "platform/win/WideString.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <memory>
 
-#include "UmdBuilder.h"
+#include "support/UmdBuilder.h"
 #include "books/BookFactory.h"
 #include "books/TextStream.h"
 #include "books/UmdBook.h"
