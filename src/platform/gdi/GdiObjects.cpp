@@ -90,18 +90,23 @@ GdiObject* FindSelectable(HGDIOBJ handle) {
     }
 }
 
-void Reselect(HGDIOBJ* slot, HGDIOBJ next) {
-    if (GdiObject* old = FindSelectable(*slot)) --old->selections;
+// Puts `next` into one of a DC's typed slots (pen, brush, font or bitmap), keeping the
+// selection counts of both objects; returns what the slot held.
+template <class Handle>
+HGDIOBJ Reselect(Handle* slot, HGDIOBJ next) {
+    HGDIOBJ previous = *slot;
+    if (GdiObject* old = FindSelectable(previous)) --old->selections;
     if (GdiObject* now = FindSelectable(next)) ++now->selections;
-    *slot = next;
+    *slot = static_cast<Handle>(next);
+    return previous;
 }
 
 HDC AddDC(std::unique_ptr<DCObject> dc) {
     StockObjects& stock = Stock();
-    Reselect(reinterpret_cast<HGDIOBJ*>(&dc->pen), stock.objects[BLACK_PEN]);
-    Reselect(reinterpret_cast<HGDIOBJ*>(&dc->brush), stock.objects[WHITE_BRUSH]);
-    Reselect(reinterpret_cast<HGDIOBJ*>(&dc->font), stock.objects[SYSTEM_FONT]);
-    if (dc->kind == DCKind::Memory) Reselect(reinterpret_cast<HGDIOBJ*>(&dc->bitmap), stock.defaultBitmap);
+    Reselect(&dc->pen, stock.objects[BLACK_PEN]);
+    Reselect(&dc->brush, stock.objects[WHITE_BRUSH]);
+    Reselect(&dc->font, stock.objects[SYSTEM_FONT]);
+    if (dc->kind == DCKind::Memory) Reselect(&dc->bitmap, stock.defaultBitmap);
     else dc->screenGeneration = ScreenBuffer::Instance().Generation();
     return static_cast<HDC>(Table().Add(std::move(dc)));
 }
@@ -182,10 +187,10 @@ RECT LogicalToDevice(const DCObject* dc, int l, int t, int r, int b) {
 }  // namespace
 
 DCObject::~DCObject() {
-    Reselect(reinterpret_cast<HGDIOBJ*>(&pen), nullptr);
-    Reselect(reinterpret_cast<HGDIOBJ*>(&brush), nullptr);
-    Reselect(reinterpret_cast<HGDIOBJ*>(&font), nullptr);
-    Reselect(reinterpret_cast<HGDIOBJ*>(&bitmap), nullptr);
+    Reselect(&pen, nullptr);
+    Reselect(&brush, nullptr);
+    Reselect(&font, nullptr);
+    Reselect(&bitmap, nullptr);
 }
 
 void Target::Touched(const RECT& r) const {
@@ -393,26 +398,13 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
         if (dc->kind != DCKind::Memory) return nullptr;
         if (object == dc->bitmap) return object;
         if (o->selections > 0 && !o->stock) return nullptr;  // a bitmap lives in one DC at a time
-        HGDIOBJ previous = dc->bitmap;
-        Reselect(reinterpret_cast<HGDIOBJ*>(&dc->bitmap), object);
+        HGDIOBJ previous = Reselect(&dc->bitmap, object);
         InvalidateClip(dc);
         return previous;
     }
-    case HandleKind::Brush: {
-        HGDIOBJ previous = dc->brush;
-        Reselect(reinterpret_cast<HGDIOBJ*>(&dc->brush), object);
-        return previous;
-    }
-    case HandleKind::Pen: {
-        HGDIOBJ previous = dc->pen;
-        Reselect(reinterpret_cast<HGDIOBJ*>(&dc->pen), object);
-        return previous;
-    }
-    case HandleKind::Font: {
-        HGDIOBJ previous = dc->font;
-        Reselect(reinterpret_cast<HGDIOBJ*>(&dc->font), object);
-        return previous;
-    }
+    case HandleKind::Brush: return Reselect(&dc->brush, object);
+    case HandleKind::Pen: return Reselect(&dc->pen, object);
+    case HandleKind::Font: return Reselect(&dc->font, object);
     case HandleKind::Region:
         return reinterpret_cast<HGDIOBJ>(static_cast<intptr_t>(SelectClipRgn(hdc, static_cast<HRGN>(object))));
     default: return nullptr;
