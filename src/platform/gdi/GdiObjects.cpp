@@ -7,6 +7,7 @@
 
 #include "platform/backend/ScreenBuffer.h"
 #include "platform/gdi/FontEngine.h"
+#include "platform/win/WideString.h"
 #include "platform/win/WindowRegion.h"
 
 namespace gdi {
@@ -111,16 +112,7 @@ HDC AddDC(std::unique_ptr<DCObject> dc) {
     return static_cast<HDC>(Table().Add(std::move(dc)));
 }
 
-bool IsDisplayName(LPCWSTR name) {
-    static const char kDisplay[] = "DISPLAY";
-    if (!name) return false;
-    for (int i = 0; kDisplay[i]; ++i) {
-        WCHAR c = name[i];
-        if (c >= u'a' && c <= u'z') c = static_cast<WCHAR>(c - u'a' + u'A');
-        if (c != static_cast<WCHAR>(kDisplay[i])) return false;
-    }
-    return name[7] == 0;
-}
+bool IsDisplayName(LPCWSTR name) { return name && AsciiEqualNoCase(name, u"DISPLAY"); }
 
 Surface ScreenSurface() {
     ScreenBuffer& screen = ScreenBuffer::Instance();

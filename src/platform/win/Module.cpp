@@ -7,6 +7,7 @@
 
 #include "platform/files/WinFiles.h"
 #include "platform/win/Handle.h"
+#include "platform/win/WideString.h"
 #include "platform/win/WinUser.h"
 
 namespace {
@@ -60,11 +61,6 @@ std::string FileNameOf(const std::string& path) {
     return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
-std::string Lower(std::string s) {
-    for (char& c : s) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
-    return s;
-}
-
 }  // namespace
 
 HMODULE LoadLibraryW(LPCWSTR fileName) {
@@ -74,7 +70,7 @@ HMODULE LoadLibraryW(LPCWSTR fileName) {
         return nullptr;
     }
     auto object = std::make_unique<ModuleObject>();
-    std::string key = Lower(name);
+    std::string key = AsciiLowerString(name);
     for (const BuiltInModule& m : kBuiltIn) {
         if (key == m.name) object->builtIn = &m;
     }

@@ -41,7 +41,7 @@ int ListenFd();
 bool FindRemoteWindow(const WCHAR* className, const WCHAR* caption, uint32_t* pid, uint64_t* id);
 
 // The one rule by which windows are matched, here and by FindWindowW in this process:
-// class name and caption each equal ignoring the case of Latin letters (null = any).
+// class name and caption each equal ignoring ASCII case (null = any).
 bool WindowMatches(const LocalWindow& window, const WCHAR* className, const WCHAR* caption);
 
 // Asks process pid to apply the action to its window id; false when the peer is gone,

@@ -2,6 +2,7 @@
 
 #include "platform/win/Handle.h"
 #include "platform/win/Module.h"
+#include "platform/win/ProcessBridge.h"
 #include "platform/win/WindowRegion.h"
 #include "platform/win/WindowTestSupport.h"
 
@@ -152,6 +153,12 @@ TEST(Windows, FindWindowByClassTitleBothOrNeither) {
     EXPECT_EQ(FindWindowW(RecordingClass(), u"Other"), nullptr);
     EXPECT_EQ(FindWindowW(u"Nothing", nullptr), nullptr);
     EXPECT_EQ(FindWindowW(nullptr, nullptr), a);
+    // Only ASCII letters fold, in this process and between processes alike.
+    SetWindowTextW(a, u"Café");
+    EXPECT_EQ(FindWindowW(nullptr, u"CAFé"), a);
+    EXPECT_EQ(FindWindowW(nullptr, u"CAFÉ"), nullptr);
+    EXPECT_TRUE(ProcessBridge::WindowMatches({0, u"Class", u"Café"}, u"CLASS", u"CAFé"));
+    EXPECT_FALSE(ProcessBridge::WindowMatches({0, u"Class", u"Café"}, nullptr, u"CAFÉ"));
     // Children are never found.
     MakeChild("c", a, RECT{0, 0, 1, 1});
     DestroyWindow(a);
