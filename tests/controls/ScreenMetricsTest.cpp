@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "controls/ScreenMetrics.h"
-#include "platform/backend/ScreenBuffer.h"
+#include "platform/gdi/ScreenBuffer.h"
 #include "platform/gdi/WinGdi.h"
 #include "platform/shell/Shell.h"
 #include "platform/win/RemoteWindows.h"

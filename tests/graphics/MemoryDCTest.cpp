@@ -2,7 +2,7 @@
 
 #include "graphics/FramePacer.h"
 #include "graphics/MemoryDC.h"
-#include "platform/backend/ScreenBuffer.h"
+#include "platform/gdi/ScreenBuffer.h"
 #include "platform/gdi/GdiTestSupport.h"
 #include "platform/win/Clock.h"
 

@@ -11,7 +11,7 @@
 #include "graphics/MemoryDC.h"
 #include "graphics/PictureBytes.h"
 #include "platform/backend/Script.h"
-#include "platform/backend/ScreenBuffer.h"
+#include "platform/gdi/ScreenBuffer.h"
 #include "platform/gdi/GdiTestSupport.h"
 
 using qmtest::MakeBmp;

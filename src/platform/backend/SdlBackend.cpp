@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "platform/backend/HeadlessBackend.h"
-#include "platform/backend/ScreenBuffer.h"
+#include "platform/gdi/ScreenBuffer.h"
 #include "platform/win/Clock.h"
 #include "platform/win/WideString.h"
 #include "platform/win/WinUser.h"

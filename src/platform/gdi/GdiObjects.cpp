@@ -5,10 +5,10 @@
 #include <cstring>
 #include <new>
 
-#include "platform/backend/ScreenBuffer.h"
 #include "platform/gdi/FontEngine.h"
+#include "platform/gdi/ScreenBuffer.h"
+#include "platform/gdi/WindowArea.h"
 #include "platform/win/WideString.h"
-#include "platform/win/WindowRegion.h"
 
 namespace gdi {
 
@@ -19,6 +19,8 @@ constexpr int64_t kMaxBitmapPixels = int64_t(1) << 26;
 constexpr int kMaxBitmapSide = 32768;
 
 HandleTable& Table() { return HandleTable::Instance(); }
+
+WindowAreaQuery g_windowArea = nullptr;
 
 // The device-coordinate area a DC without a clip region may draw on.
 constexpr RECT kWholeDevice{INT_MIN / 4, INT_MIN / 4, INT_MAX / 4, INT_MAX / 4};
@@ -139,7 +141,7 @@ bool SurfaceOf(DCObject* dc, Surface* out) {
 // A window DC draws in client coordinates within the window's visible part of the screen.
 bool QueryWindowArea(DCObject* dc) {
     std::vector<RECT> visible;
-    if (!QueryWindowDrawArea(dc->window, &dc->deviceOrigin, &visible)) return false;
+    if (!g_windowArea || !g_windowArea(dc->window, &dc->deviceOrigin, &visible)) return false;
     dc->systemClip.Clear();
     for (const RECT& r : visible) dc->systemClip.AddUnion(r);
     dc->systemClip.Normalize();
@@ -310,6 +312,8 @@ int ReleaseDC(HWND, HDC hdc) {
     if (!dc || dc->kind == DCKind::Memory) return 0;
     return Table().Remove(hdc) ? 1 : 0;
 }
+
+void SetWindowAreaQuery(WindowAreaQuery query) { g_windowArea = query; }
 
 // ---------------------------------------------------------------------------------
 // Objects

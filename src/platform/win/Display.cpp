@@ -1,6 +1,6 @@
 #include "platform/win/Display.h"
 
-#include "platform/backend/ScreenBuffer.h"
+#include "platform/gdi/ScreenBuffer.h"
 #include "platform/win/WinUser.h"
 
 namespace {

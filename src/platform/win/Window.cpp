@@ -7,11 +7,13 @@
 #include <map>
 #include <memory>
 
+#include "platform/gdi/WindowArea.h"
 #include "platform/win/InputRouter.h"
 #include "platform/win/ProcessBridge.h"
 #include "platform/win/RemoteWindows.h"
 #include "platform/win/WideString.h"
 #include "platform/win/WindowManager.h"
+#include "platform/win/WindowRegion.h"
 
 namespace {
 
@@ -241,7 +243,11 @@ int CopyText(const std::u16string& text, LPWSTR buffer, int count) {
 namespace wm {
 
 State& S() {
-    static auto* state = new State();
+    static auto* state = [] {
+        // Before the first window: its DCs will ask where it lies.
+        SetWindowAreaQuery(QueryWindowDrawArea);
+        return new State();
+    }();
     return *state;
 }
 

@@ -2,7 +2,7 @@
 
 #include "platform/afx/DC.h"
 #include "platform/afx/Wnd.h"
-#include "platform/backend/ScreenBuffer.h"
+#include "platform/gdi/ScreenBuffer.h"
 #include "platform/gdi/GdiTestSupport.h"
 #include "platform/win/Handle.h"
 

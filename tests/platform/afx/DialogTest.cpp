@@ -84,7 +84,10 @@ END_MESSAGE_MAP()
 class DialogTest : public ::testing::Test {
 protected:
     void SetUp() override { AfxRegisterDialogFrames(kFrames, 2); }
-    HeadlessBackend& Script() { return HeadlessBackend::Instance(); }
+    HeadlessBackend& Script() { return headless_.Script(); }
+
+private:
+    HeadlessRun headless_;
 };
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/afx/AfxWin.h"
-#include "platform/backend/ScreenBuffer.h"
+#include "platform/gdi/ScreenBuffer.h"
 #include "platform/win/Clock.h"
 #include "platform/win/WindowTestSupport.h"
 

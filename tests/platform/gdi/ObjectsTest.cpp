@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/backend/ScreenBuffer.h"
+#include "platform/gdi/ScreenBuffer.h"
 #include "platform/gdi/WinGdi.h"
 #include "platform/gdi/GdiTestSupport.h"
 

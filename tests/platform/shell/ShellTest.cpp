@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/backend/ScreenBuffer.h"
+#include "platform/gdi/ScreenBuffer.h"
 #include "platform/shell/Shell.h"
 #include "platform/win/Display.h"
 #include "platform/win/WindowTestSupport.h"

@@ -215,13 +215,14 @@ TEST(Clock, VirtualSleepAdvancesAtOnce) {
 }
 
 TEST(Clock, TenSecondTimerFiresInARunThatTakesMilliseconds) {
+    HeadlessRun headless;
     HWND h = MakeTop("t", RECT{0, 0, 10, 10});
     SetTimer(h, 1, 10000, nullptr);
     Reactions()[h] = [](HWND, UINT m, WPARAM, LPARAM, LRESULT*) {
         if (m == WM_TIMER) PostQuitMessage(0);
         return false;
     };
-    ASSERT_TRUE(HeadlessBackend::Instance().Play("wait 20000\n"));
+    ASSERT_TRUE(headless.Script().Play("wait 20000\n"));
     DWORD before = GetTickCount();
     auto start = std::chrono::steady_clock::now();
     MSG m;

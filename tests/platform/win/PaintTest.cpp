@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/backend/ScreenBuffer.h"
+#include "platform/gdi/ScreenBuffer.h"
 #include "platform/gdi/WinGdi.h"
 #include "platform/win/WindowRegion.h"
 #include "platform/win/WindowTestSupport.h"

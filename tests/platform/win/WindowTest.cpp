@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/win/Handle.h"
-#include "platform/win/Module.h"
 #include "platform/win/ProcessBridge.h"
+#include "platform/win/Sync.h"
 #include "platform/win/WindowRegion.h"
 #include "platform/win/WindowTestSupport.h"
 
@@ -210,7 +210,7 @@ TEST(Windows, ProcessAndThreadOfWindows) {
 TEST(Windows, NullStaleAndWrongKindHandlesFail) {
     HWND stale = MakeTop("gone", RECT{0, 0, 10, 10});
     DestroyWindow(stale);
-    HWND wrongKind = reinterpret_cast<HWND>(LoadLibraryW(u"coredll.dll"));
+    HWND wrongKind = reinterpret_cast<HWND>(CreateMutexW(nullptr, FALSE, nullptr));
     ASSERT_NE(wrongKind, nullptr);
     for (HWND bad : {static_cast<HWND>(nullptr), stale, wrongKind}) {
         SCOPED_TRACE(bad ? (bad == stale ? "stale" : "wrong kind") : "null");
@@ -273,5 +273,5 @@ TEST(Windows, NullStaleAndWrongKindHandlesFail) {
         std::vector<RECT> area;
         EXPECT_FALSE(QueryWindowDrawArea(bad, &pt, &area));
     }
-    FreeLibrary(reinterpret_cast<HMODULE>(wrongKind));
+    CloseHandle(wrongKind);
 }

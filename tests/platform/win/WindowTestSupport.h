@@ -110,6 +110,23 @@ inline HWND MakeChild(const std::string& name, HWND parent, RECT r, UINT id = 0,
     return h;
 }
 
+// Runs the headless backend for as long as it lives, as a headless run does: a test
+// that plays input or runs a message loop until the script ends holds one.
+class HeadlessRun {
+public:
+    HeadlessRun() {
+        HeadlessBackend::Instance().Reset();
+        SetInputSource(&HeadlessBackend::Instance());
+    }
+    ~HeadlessRun() {
+        HeadlessBackend::Instance().Reset();
+        SetInputSource(nullptr);
+    }
+    HeadlessRun(const HeadlessRun&) = delete;
+    HeadlessRun& operator=(const HeadlessRun&) = delete;
+    HeadlessBackend& Script() { return HeadlessBackend::Instance(); }
+};
+
 // Dispatches everything that is waiting, paints and due timers included, without
 // waiting for more.
 inline void Pump() {
