@@ -77,6 +77,13 @@ TEST(SdlBackend, TheWindowShowsTheCaptionAndKeysAndTheMouseArrive) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::string why;
     ASSERT_TRUE(SdlBackend::Instance().Open(&why)) << why;
+    // The screen goes to the window through the software renderer, unless the
+    // environment asks for another.
+    SDL_RendererInfo renderer{};
+    ASSERT_EQ(SDL_GetRendererInfo(SDL_GetRenderer(SdlBackend::Instance().Window()), &renderer), 0);
+    if (!std::getenv("SDL_RENDER_DRIVER")) {
+        EXPECT_STREQ(renderer.name, "software");
+    }
     PlatformClock::UseVirtualTime(false);
     SetInputSource(&SdlBackend::Instance());
     HWND main = MakeTop("main", RECT{0, 0, 480, 640}, WS_POPUP | WS_VISIBLE, nullptr, u"SdlTitleTest");
