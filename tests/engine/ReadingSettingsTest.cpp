@@ -330,8 +330,10 @@ TEST(ReadingSettingsTest, ApplyFromCopiesOnlyTheAppliedPart) {
 
 TEST(ReadingSettingsTest, FontStyleOperations) {
     FontStyle f;
-    f.SetSize(60);
-    EXPECT_EQ(f.size, 50);
+    f.SetSize(60);  // the largest size the font pages offer
+    EXPECT_EQ(f.size, 60);
+    f.SetSize(61);
+    EXPECT_EQ(f.size, 60);
     f.SetSize(2);
     EXPECT_EQ(f.size, 8);
     f.SetSize(20);

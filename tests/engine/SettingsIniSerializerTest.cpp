@@ -8,6 +8,7 @@
 #include "books/IniFile.h"
 #include "books/TextCodec.h"
 #include "engine/ProgramFolder.h"
+#include "support/ScopedCodePage.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ protected:
     }
 
     qmtest::ProgramFolder folder;
+    qmtest::ScopedCodePage codePage;  // loading a file sets it
 };
 
 // Every value differs from its default and lies inside the range a page allows.
@@ -234,7 +236,8 @@ TEST_F(SettingsFile, OutOfRangeValuesAreHeldToWhatThePagesAllow) {
         {u"TxtSetting", u"ScrollWaitTime", u"0", FIELD(autoScroll.interval), 1},
         {u"TxtSetting", u"ScrollWaitTime", u"100", FIELD(autoScroll.interval), 20},  // pixel mode
         {u"TxtSetting", u"ScrollSpeed", u"0", FIELD(autoScroll.speed), 1},
-        {u"TxtSetting", u"ScrollSpeed", u"9", FIELD(autoScroll.speed), 5},
+        {u"TxtSetting", u"ScrollSpeed", u"9", FIELD(autoScroll.speed), 9},
+        {u"TxtSetting", u"ScrollSpeed", u"61", FIELD(autoScroll.speed), 60},
         {u"TxtSetting", u"SaveLastLine", u"7", FIELD(SaveLastLine), 1},
         {u"TxtSetting", u"SaveLastLine", u"-7", FIELD(SaveLastLine), 1},  // non-zero is on
         {u"TxtSetting", u"SaveLastLine", u"0", FIELD(SaveLastLine), 0},
