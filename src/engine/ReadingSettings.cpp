@@ -1,5 +1,6 @@
 #include "engine/ReadingSettings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -315,7 +316,9 @@ void FormatStatusLine(const StatusInfo& info, std::u16string& out) {
     char text[64];
     int n = std::snprintf(text, sizeof text, " %.1f%% %02d:%02d [%ld%%] ", info.GetPercent(), info.hour,
                           info.minute, static_cast<long>(info.battery));
-    out.assign(text, text + (n > 0 ? n : 0));  // the text is ASCII
+    // A progress far outside 0..1 makes a longer text than the buffer holds: it is cut.
+    size_t length = n < 0 ? 0 : std::min(static_cast<size_t>(n), sizeof text - 1);
+    out.assign(text, text + length);  // the text is ASCII
 }
 
 // ---- ReadingSettings ---------------------------------------------------------------

@@ -188,6 +188,12 @@ TEST(ReadingSettingsTest, StatusPercentTruncatesAndFormats) {
     std::u16string line;
     FormatStatusLine(info, line);
     EXPECT_EQ(line, u" 45.6% 09:05 [80%] ");
+    // A nonsense progress makes a text longer than a status line holds; it is cut.
+    StatusInfo wild = info;
+    wild.progress = 1e300;
+    FormatStatusLine(wild, line);
+    EXPECT_EQ(line.size(), 63u);
+    EXPECT_EQ(line[0], u' ');
 
     StatusInfo other = info;
     other.progress = 0.4561;
