@@ -111,6 +111,8 @@ void SdlBackend::Close() {
     texture_ = nullptr;
     renderer_ = nullptr;
     window_ = nullptr;
+    // A window opened later starts without a title of its own.
+    title_.clear();
     // The video subsystem stays up until the process ends: shutting it down unloads the
     // display libraries, which keep allocations of their own for the process's life.
 }

@@ -5,6 +5,7 @@
 
 #include "platform/afx/WinApp.h"
 #include "platform/backend/Backend.h"
+#include "platform/device/Sound.h"
 #include "platform/shell/Shell.h"
 #include "platform/win/RemoteWindows.h"
 
@@ -20,6 +21,8 @@ int AfxWinMain(int argc, char** argv) {
     ShellStartup();
     RemoteWindows::Enable();
     int result = app->InitInstance() ? app->Run() : app->ExitInstance();
+    RemoteWindows::Disable();
+    CloseSoundDevice();
     StopBackend();
     return result;
 }

@@ -413,6 +413,13 @@ void SetLocalWindowSource(std::function<std::vector<LocalWindow>()> list,
     StartListening();
 }
 
+void StopServing() {
+    StopListening();
+    Server& server = TheServer();
+    server.list = nullptr;
+    server.apply = nullptr;
+}
+
 void ServePendingRequests() {
     Server& server = TheServer();
     if (server.listenFd < 0 || server.owner != getpid()) return;

@@ -27,6 +27,10 @@ enum class RemoteAction { Restore, Show, Hide, Minimize, SetForeground, SetFocus
 void SetLocalWindowSource(std::function<std::vector<LocalWindow>()> list,
                           std::function<bool(uint64_t id, RemoteAction)> apply);
 
+// Stops listening and forgets the window source: the socket goes, so peers no longer
+// find this process.
+void StopServing();
+
 // Serves pending peer requests without blocking; the message loop calls it while it
 // waits, so requests run on the user-interface thread.
 void ServePendingRequests();
