@@ -6,8 +6,8 @@
 #include <fstream>
 
 #include "platform/afx/AfxWin.h"
-#include "platform/gdi/ScreenBuffer.h"
 #include "platform/backend/Script.h"
+#include "platform/gdi/ScreenBuffer.h"
 #include "platform/win/Clock.h"
 #include "platform/win/WindowTestSupport.h"
 #include "support/TempDir.h"
@@ -16,7 +16,7 @@ using namespace qmtest;
 
 namespace {
 
-class Harness : public ::testing::Test {
+class Harness : public WindowTest {
 protected:
     HeadlessBackend& Script() { return headless_.Script(); }
 
@@ -200,7 +200,7 @@ TEST_F(Harness, ScreenshotsArePngOfTheScreenAndTheTreeNamesEveryWindow) {
     std::fclose(f);
     EXPECT_EQ(TempDir::Read(tree),
               "CWnd \"AfxWnd\" \"书架\" id=0 (0,0)-(240,320) visible foreground active focus\n"
-              "  - \"" + std::string("RecordingA") + "\" \"\" id=1101 (1,2)-(3,4) hidden\n");
+              "  - \"Recording\" \"\" id=1101 (1,2)-(3,4) hidden\n");
     app.m_pMainWnd = nullptr;
 }
 

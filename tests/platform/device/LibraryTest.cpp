@@ -5,9 +5,12 @@
 
 #include "platform/device/Library.h"
 #include "platform/win/WindowTestSupport.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 using namespace qmtest;
+
+using Library = qmtest::WindowTest;
 
 namespace {
 template <class F>
@@ -17,7 +20,7 @@ F As(FARPROC p) {
 LRESULT CALLBACK Swallow(int, WPARAM, LPARAM) { return 1; }
 }  // namespace
 
-TEST(Library, CoreLibraryHandsOutTheHookEntryPoints) {
+TEST_F(Library, CoreLibraryHandsOutTheHookEntryPoints) {
     HMODULE core = LoadLibraryW(u"CoreDll.DLL");
     ASSERT_NE(core, nullptr);
     auto set = As<HHOOK (*)(int, HOOKPROC, HINSTANCE, DWORD)>(GetProcAddress(core, "SetWindowsHookExW"));
@@ -41,9 +44,9 @@ TEST(Library, CoreLibraryHandsOutTheHookEntryPoints) {
     (void)w;
 }
 
-TEST(Library, OtherLibrariesComeFromTheProgramFolderOnly) {
+TEST_F(Library, OtherLibrariesComeFromTheProgramFolderOnly) {
     TempDir home;
-    setenv("QUILLMERE_HOME", home.Path().c_str(), 1);
+    ScopedEnv programFolder("QUILLMERE_HOME", home.Path());
     EXPECT_EQ(LoadLibraryW(u"\\UnRAR.dll"), nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
     EXPECT_EQ(LoadLibraryW(nullptr), nullptr);
@@ -62,5 +65,4 @@ TEST(Library, OtherLibrariesComeFromTheProgramFolderOnly) {
     EXPECT_NE(GetProcAddress(z, "zlibVersion"), nullptr);
     EXPECT_EQ(GetProcAddress(z, "NoSuchFunction"), nullptr);
     EXPECT_TRUE(FreeLibrary(z));
-    unsetenv("QUILLMERE_HOME");
 }

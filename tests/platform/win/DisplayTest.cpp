@@ -8,6 +8,8 @@
 
 using namespace qmtest;
 
+using Display = qmtest::WindowTest;
+
 namespace {
 LONG Rotate(DWORD orientation, DWORD fields = DM_DISPLAYORIENTATION, WORD size = sizeof(DEVMODEW)) {
     DEVMODEW mode;
@@ -19,7 +21,7 @@ LONG Rotate(DWORD orientation, DWORD fields = DM_DISPLAYORIENTATION, WORD size =
 }
 }  // namespace
 
-TEST(Display, TurningSwapsTheScreenAndTellsEveryTopLevelWindow) {
+TEST_F(Display, TurningSwapsTheScreenAndTellsEveryTopLevelWindow) {
     ScreenBuffer::Instance().Resize(480, 640);
     MakeTop("a", RECT{0, 0, 10, 10});
     MakeTop("b", RECT{0, 0, 10, 10}, WS_POPUP);
@@ -50,7 +52,7 @@ TEST(Display, TurningSwapsTheScreenAndTellsEveryTopLevelWindow) {
     EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 640);
 }
 
-TEST(Display, MalformedRequestsChangeNothing) {
+TEST_F(Display, MalformedRequestsChangeNothing) {
     ScreenBuffer::Instance().Resize(480, 640);
     EXPECT_EQ(Rotate(3), DISP_CHANGE_BADPARAM);
     EXPECT_EQ(Rotate(DMDO_90, DM_PELSWIDTH), DISP_CHANGE_BADPARAM);
