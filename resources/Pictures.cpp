@@ -1,15 +1,11 @@
 #include "resources/Pictures.h"
 
-#include <array>
+#include <cstddef>
 
 #include "platform/win/Resource.h"
 
-namespace {
+// The table the art generator writes at build time.
+extern const ResourceEntry kBuiltInPictures[];
+extern const size_t kBuiltInPictureCount;
 
-// The pictures arrive with the UI styles; until then the table is empty and every
-// lookup finds nothing, which the picture object treats as a missing resource.
-const std::array<ResourceEntry, 0> kPictures{};
-
-}  // namespace
-
-void RegisterPictureResources() { RegisterResources(kPictures.data(), kPictures.size()); }
+void RegisterPictureResources() { RegisterResources(kBuiltInPictures, kBuiltInPictureCount); }
