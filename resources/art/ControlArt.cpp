@@ -78,9 +78,9 @@ Image ChoiceMark(const PictureSpec& spec) {
 
 Image Track(const PictureSpec& spec, bool front) {
     float w = static_cast<float>(spec.width), h = static_cast<float>(spec.height);
-    float r = h / 2 - 0.5f;  // the caps' centres lie on the middle row boundary
+    float r = h / 2;  // the caps are centred on the middle row boundary, so the rows either side match
     Canvas c(spec.width, spec.height);
-    Shape pill = Box(0.5f, 0.5f, w - 0.5f, h - 0.5f, r);
+    Shape pill = Box(0, 0, w, h, r);
     if (front) {
         c.FillShape(pill, AccentDark());
         c.FillShape(Grow(pill, -1), VerticalGradient(0, Rgb(92, 162, 238), h, Rgb(40, 116, 204)));
@@ -94,7 +94,7 @@ Image Track(const PictureSpec& spec, bool front) {
 Image EditBox(const PictureSpec& spec) {
     float w = static_cast<float>(spec.width), h = static_cast<float>(spec.height);
     Canvas c(spec.width, spec.height);
-    Shape box = Box(0.5f, 0.5f, w - 0.5f, h - 0.5f, 4);
+    Shape box = Box(0, 0, w, h, 4);
     c.FillShape(box, Rgb(150, 157, 168));
     c.FillShape(Grow(box, -1), White());
     c.FillPixels(5, 1, spec.width - 5, 2, Rgb(226, 229, 233));  // a faint inner shadow at the top

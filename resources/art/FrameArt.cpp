@@ -15,7 +15,7 @@ using namespace palette;
 Image MessageBox(const PictureSpec& spec) {
     float w = static_cast<float>(spec.width), h = static_cast<float>(spec.height);
     Canvas c(spec.width, spec.height);
-    Shape panel = Box(0.5f, 0.5f, w - 0.5f, h - 0.5f, 10);
+    Shape panel = Box(0, 0, w, h, 10);
     c.FillShape(panel, ChromeEdge(false));
     c.FillShape(Grow(panel, -1), Rgb(84, 91, 101));
     c.FillShape(Grow(panel, -2), Rgb(46, 50, 57));
@@ -46,9 +46,11 @@ Colour MenuBody(bool classic) { return classic ? Rgb(68, 77, 90) : Rgb(38, 42, 4
 Image PopupMenuHead(const PictureSpec& spec, bool classic) {
     float w = static_cast<float>(spec.width), h = static_cast<float>(spec.height);
     Canvas c(spec.width, spec.height);
-    Shape head = Box(0.5f, 0.5f, w - 0.5f, h + 20, 12);
+    Shape head = Box(0, 0, w, h + 20, 12);
     c.FillShape(head, classic ? Rgb(150, 160, 174) : Rgb(82, 88, 98));
-    c.FillShape(Grow(head, -1), VerticalGradient(1, classic ? Rgb(104, 115, 130) : Rgb(56, 61, 69), h - 4, MenuBody(classic)));
+    // The fade ends where the centre starts, so the rows that may repeat are all alike.
+    c.FillShape(Grow(head, -1), VerticalGradient(1, classic ? Rgb(104, 115, 130) : Rgb(56, 61, 69),
+                                                 static_cast<float>(spec.centre[1]), MenuBody(classic)));
     return c.Harden(SettingsBack());
 }
 
@@ -74,7 +76,7 @@ Image PopupButton(const PictureSpec& spec, bool classic) {
     float w = static_cast<float>(spec.width), h = static_cast<float>(spec.height);
     ButtonColours look = ButtonLook(spec.art, classic);
     Canvas c(spec.width, spec.height);
-    Shape button = Box(0.5f, 0.5f, w - 0.5f, h - 0.5f, classic ? 4.0f : 8.0f);
+    Shape button = Box(0, 0, w, h, classic ? 4.0f : 8.0f);
     c.FillShape(button, look.edge);
     if (classic) {
         // A one-pixel bevel: light above and left, dark below and right.
