@@ -9,16 +9,14 @@
 
 #include <zlib.h>
 
+#include "UmdBuilder.h"
+
 namespace rartest {
 
-inline void PutU16(std::string& s, uint32_t v) {
-    s += char(v & 0xFF);
-    s += char((v >> 8) & 0xFF);
-}
-inline void PutU32(std::string& s, uint32_t v) {
-    PutU16(s, v & 0xFFFF);
-    PutU16(s, v >> 16);
-}
+// Both formats keep their numbers little-endian.
+using umdtest::PutU16;
+using umdtest::PutU32;
+
 inline uint32_t Crc(const std::string& bytes) {
     return uint32_t(crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), uInt(bytes.size())));
 }
