@@ -89,10 +89,10 @@ int main() {
     std::string folder = (std::filesystem::temp_directory_path() / "qm-containerbench-XXXXXX").string();
     if (!mkdtemp(folder.data())) return 1;
     CLocalFileProvider provider;
-    GetBookFactory()->SetFileProvider(&provider);
+    GetBookFactory()->SetFileProvider(&provider, &provider);
     ZipEntries(folder);
     PictureFolder(folder);
-    GetBookFactory()->SetFileProvider(nullptr);
+    GetBookFactory()->ClearFileProvider(&provider);
     std::filesystem::remove_all(folder);
     return 0;
 }

@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static CLocalFileProvider provider;
-    GetBookFactory()->SetFileProvider(&provider);
+    GetBookFactory()->SetFileProvider(&provider, &provider);
     fuzzing::WriteProgramFile("fuzz.rar", data, size);
     // One book for the run: the module stays loaded, as the coverage of its code must.
     static CRarBook* book = new CRarBook;

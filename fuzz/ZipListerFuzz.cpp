@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static CLocalFileProvider provider;
-    GetBookFactory()->SetFileProvider(&provider);
+    GetBookFactory()->SetFileProvider(&provider, &provider);
     fuzzing::WriteProgramFile("fuzz.zip", data, size);
     std::u16string path = HostPathToDevice(fuzzing::ProgramFolder() + "/fuzz.zip");
     Walk<CZipBook>(path);

@@ -55,6 +55,19 @@ CBookFactory* GetBookFactory() {
     return &factory;
 }
 
+BOOL CBookFactory::SetFileProvider(CFileProvider* provider, const void* owner) {
+    if (!provider || !owner || (owner_ && owner_ != owner)) return FALSE;
+    provider_ = provider;
+    owner_ = owner;
+    return TRUE;
+}
+
+void CBookFactory::ClearFileProvider(const void* owner) {
+    if (!owner || owner != owner_) return;
+    provider_ = nullptr;
+    owner_ = nullptr;
+}
+
 CByteStream* CBookFactory::StreamFor(CByteStream* given) const {
     return given ? given : provider_->CreateStream();
 }

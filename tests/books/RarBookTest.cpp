@@ -41,8 +41,8 @@ protected:
 
     qmtest::TempDir home;
     qmtest::TempDir temp;
-    ScopedEnv homeEnv{"QUILLMERE_HOME", home.Path()};
-    ScopedEnv tempEnv{"TMPDIR", temp.Path()};
+    qmtest::ScopedEnv homeEnv{"QUILLMERE_HOME", home.Path()};
+    qmtest::ScopedEnv tempEnv{"TMPDIR", temp.Path()};
 };
 
 }  // namespace
