@@ -5,7 +5,7 @@
 
 set(art_catalogue_sources "${PROJECT_SOURCE_DIR}/resources/art/PictureCatalogue.cpp")
 add_library(qm_art_catalogue STATIC ${art_catalogue_sources})
-target_include_directories(qm_art_catalogue PUBLIC "${PROJECT_SOURCE_DIR}/resources")
+target_include_directories(qm_art_catalogue PUBLIC "${PROJECT_SOURCE_DIR}/resources" "${PROJECT_SOURCE_DIR}/src")
 
 file(GLOB art_generator_sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/resources/art/*.cpp")
 list(REMOVE_ITEM art_generator_sources ${art_catalogue_sources})

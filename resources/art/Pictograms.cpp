@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "art/Shapes.h"
+#include "engine/ReaderFunction.h"
 
 namespace art {
 
@@ -102,33 +103,33 @@ Shape Rotate(const Grid& g) {
 
 Shape Pictogram(int function, const Grid& g) {
     switch (function) {
-    case 114:  // bookmark list: a page with a ribbon and lines
+    case kFnBookmarks:  // a page with a ribbon and lines
         return Union({g.Frame(4.5f, 3.5f, 19.5f, 20.5f, 1.5f),
                       g.Fill({{12.5f, 3.5f}, {17, 3.5f}, {17, 11.5f}, {14.75f, 9.5f}, {12.5f, 11.5f}}),
                       g.FlatLine(7.5f, 14.5f, 16.5f, 14.5f), g.FlatLine(7.5f, 17.5f, 13.5f, 17.5f),
                       g.FlatLine(7.5f, 7.5f, 10.5f, 7.5f), g.FlatLine(7.5f, 10.5f, 10.5f, 10.5f)});
-    case 115:  // search: a lens
+    case kFnSearch:  // a lens
         return Lens(g);
-    case 116:  // exit: the power sign
+    case kFnExit:  // the power sign
         return Union(g.Arc(12, 13, 7.5f, 300, 240), g.Line(12, 3.5f, 12, 11.5f));
-    case 117:  // quick settings: three sliders
+    case kFnQuickSettings:  // three sliders
         return Union({g.FlatLine(4, 6.5f, 20, 6.5f), g.FlatLine(4, 12.5f, 20, 12.5f), g.FlatLine(4, 18.5f, 20, 18.5f),
                       g.Dot(15.5f, 6.5f, 2.5f), g.Dot(8.5f, 12.5f, 2.5f), g.Dot(13.5f, 18.5f, 2.5f)});
-    case 118:  // add a bookmark: a ribbon with a plus
+    case kFnAddBookmark:  // a ribbon with a plus
         return Union({Ribbon(g, 6.5f, 17.5f, 3.5f, 20.5f, 4.5f), g.FlatLine(12, 7, 12, 13), g.FlatLine(9, 10, 15, 10)});
-    case 119: {  // previous file
+    case kFnPreviousFile: {
         Grid m = g;
         m.mirror = !g.mirror;
         return FileArrow(m);
     }
-    case 120:  // next file
+    case kFnNextFile:
         return FileArrow(g);
-    case 121:  // system menu: three bars
+    case kFnMainMenu:  // three bars
         return Union({g.Line(4.5f, 6.5f, 19.5f, 6.5f), g.Line(4.5f, 12.5f, 19.5f, 12.5f), g.Line(4.5f, 18.5f, 19.5f, 18.5f)});
-    case 122:  // auto-scroll: lines of text and a downward arrow
+    case kFnAutoPlay:  // lines of text and a downward arrow
         return Union({g.FlatLine(3, 5.5f, 12, 5.5f), g.FlatLine(3, 9.5f, 12, 9.5f), g.FlatLine(3, 13.5f, 12, 13.5f),
                       g.FlatLine(3, 17.5f, 9, 17.5f), g.Line(17.5f, 4, 17.5f, 19.5f), Head(g, 17.5f, 20, 0, 1, 4)});
-    case 123: {  // open a book: an open book
+    case kFnOpenBook: {  // an open book
         std::vector<Pt> left = {{12, 7}};
         AppendQuad(left, {8, 4}, {3.5f, 5});
         left.push_back({3.5f, 18});
@@ -139,51 +140,51 @@ Shape Pictogram(int function, const Grid& g) {
         AppendQuad(right, {16, 17}, {12, 20});
         return Union({g.Path(left), g.Path(right), g.Line(12, 7, 12, 20)});
     }
-    case 124:  // reading history: a clock
+    case kFnRecentBooks:  // a clock
         return Union({g.Ring(12, 12, 8.5f), g.Line(12, 12, 12, 7), g.Line(12, 12, 15.5f, 14)});
-    case 125:  // chapters: a list with bullets
+    case kFnChapters:  // a list with bullets
         return Union({g.Dot(5.5f, 6.5f, 1.5f), g.Dot(5.5f, 12.5f, 1.5f), g.Dot(5.5f, 18.5f, 1.5f),
                       g.FlatLine(9, 6.5f, 20, 6.5f), g.FlatLine(9, 12.5f, 20, 12.5f), g.FlatLine(9, 18.5f, 17, 18.5f)});
-    case 126: {  // load a theme: a painter's palette
+    case kFnLoadTheme: {  // a painter's palette
         Pt c = g.P(12, 12);
         Pt hole = g.P(15.5f, 16);
         Shape palette = Subtract(Circle(c.x, c.y, g.S(9)), Circle(hole.x, hole.y, g.S(2.5f)));
         return Union({Outline(palette, g.W()), g.Dot(7.5f, 11, 1.6f), g.Dot(10, 6.8f, 1.6f), g.Dot(14.5f, 6.8f, 1.6f),
                       g.Dot(17, 10.8f, 1.6f)});
     }
-    case 127:  // show the desktop: a window going down into the bar
+    case kFnShowDesktop:  // a window going down into the bar
         return Union({g.Path({{8.5f, 15.5f}, {3.5f, 15.5f}, {3.5f, 3.5f}, {20.5f, 3.5f}, {20.5f, 15.5f}, {15.5f, 15.5f}}),
                       g.FlatLine(3.5f, 6.5f, 20.5f, 6.5f), g.Line(12, 9, 12, 17), Head(g, 12, 17.5f, 0, 1, 3),
                       g.FlatLine(3, 20.5f, 21, 20.5f)});
-    case 132: {  // quick positioning: a pin over a track
+    case kFnQuickLocate: {  // a pin over a track
         Pt c = g.P(12, 8.5f);
         Shape pin = Union(Circle(c.x, c.y, g.S(5)), g.Fill({{7.8f, 11.2f}, {12, 17}, {16.2f, 11.2f}}));
         return Union({Outline(pin, g.W()), g.Dot(12, 8.5f, 1.6f), g.FlatLine(3, 20.5f, 21, 20.5f)});
     }
-    case 135:  // next chapter
+    case kFnNextChapter:
         return Skip(g);
-    case 136: {  // previous chapter
+    case kFnPreviousChapter: {
         Grid m = g;
         m.mirror = !g.mirror;
         return Skip(m);
     }
-    case 137:  // go forward to the next place read
+    case kFnNavigateToNext:
         return Navigate(g);
-    case 138: {  // go back to the place read before
+    case kFnNavigateToPrevious: {
         Grid m = g;
         m.mirror = !g.mirror;
         return Navigate(m);
     }
-    case 139:  // zoom in: a lens with a plus
+    case kFnZoomIn:
         return Union({Lens(g), g.FlatLine(10.5f, 7.5f, 10.5f, 13.5f), g.FlatLine(7.5f, 10.5f, 13.5f, 10.5f)});
-    case 140:  // zoom out: a lens with a minus
+    case kFnZoomOut:
         return Union(Lens(g), g.FlatLine(7.5f, 10.5f, 13.5f, 10.5f));
-    case 141: {  // turn the picture left
+    case kFnRotatePictureLeft: {
         Grid m = g;
         m.mirror = !g.mirror;
         return Rotate(m);
     }
-    case 142:  // turn the picture right
+    case kFnRotatePictureRight:
         return Rotate(g);
     default:
         return [](float, float) { return 1e9f; };

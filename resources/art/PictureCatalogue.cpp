@@ -1,5 +1,7 @@
 #include "art/PictureCatalogue.h"
 
+#include "engine/ReaderFunction.h"
+
 namespace art {
 
 namespace {
@@ -139,9 +141,13 @@ const std::vector<PictureSpec> kPictures = {
     {90, Art::PageTint, S, Both, 240, 320, kStretch, O, {}, "page tint"},
 };
 
-const std::vector<int> kToolbarSquares = {114, 115, 116, 117, 118, 119, 120, 121, 122, 132,
-                                          123, 124, 125, 126, 127, 135, 136, 137, 138};
-const std::vector<int> kPictureToolbarSquares = {139, 140, 141, 142};
+// The order the styles cut the strips in.
+const std::vector<int> kToolbarSquares = {
+    kFnBookmarks,  kFnSearch,      kFnExit,        kFnQuickSettings, kFnAddBookmark,      kFnPreviousFile,
+    kFnNextFile,   kFnMainMenu,    kFnAutoPlay,    kFnQuickLocate,   kFnOpenBook,         kFnRecentBooks,
+    kFnChapters,   kFnLoadTheme,   kFnShowDesktop, kFnNextChapter,   kFnPreviousChapter,  kFnNavigateToNext,
+    kFnNavigateToPrevious};
+const std::vector<int> kPictureToolbarSquares = {kFnZoomIn, kFnZoomOut, kFnRotatePictureLeft, kFnRotatePictureRight};
 
 bool Fits(const PictureSpec& p, bool largeScreen) {
     return p.set == ScreenSet::Both || (p.set == ScreenSet::Large) == largeScreen;

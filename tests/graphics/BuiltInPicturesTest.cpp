@@ -100,9 +100,19 @@ std::vector<Use> TableUses() {
     return uses;
 }
 
-void RegisterOnce() {
-    static bool registered = (RegisterPictureResources(), true);
-    (void)registered;
+// The entry the program registers for an id (null when none). The tests read the table
+// itself, so that they leave the process's resources as they found them.
+const ResourceEntry* BuiltIn(int id) {
+    size_t count = 0;
+    const ResourceEntry* table = BuiltInPictures(&count);
+    for (size_t i = 0; i < count; ++i)
+        if (table[i].id == id && std::u16string(table[i].type) == u"GIF") return &table[i];
+    return nullptr;
+}
+
+bool Load(CImageObject& image, int id) {
+    const ResourceEntry* e = BuiltIn(id);
+    return e && image.LoadMemory(e->data, e->size, true, false);
 }
 
 // The picture's pixels over a background colour, drawn 1:1 the way the styles draw a
@@ -123,13 +133,12 @@ Pixels DrawOver(CImageObject& image, uint32_t background) {
     return p;
 }
 
-class BuiltInPictures : public ::testing::Test {
+class BuiltInArt : public ::testing::Test {
 protected:
-    void SetUp() override { RegisterOnce(); }
     qmtest::ComScope com;
 };
 
-TEST_F(BuiltInPictures, EveryResourceOfTheElementTableIsInTheCatalogueAsTheTableDrawsIt) {
+TEST_F(BuiltInArt, EveryResourceOfTheElementTableIsInTheCatalogueAsTheTableDrawsIt) {
     std::set<int> tableIds;
     for (const Use& u : TableUses()) {
         SCOPED_TRACE(std::string(u.element) + " " + std::to_string(u.id));
@@ -145,18 +154,19 @@ TEST_F(BuiltInPictures, EveryResourceOfTheElementTableIsInTheCatalogueAsTheTable
             EXPECT_EQ(spec->centre[3], u.centre.bottom);
         }
     }
-    // And nothing the styles never ask for is drawn.
+    // Nothing the styles never ask for is drawn, and the program registers all of it.
     for (const PictureSpec& p : art::Pictures()) EXPECT_EQ(tableIds.count(p.id), 1u) << p.id;
+    size_t count = 0;
+    BuiltInPictures(&count);
+    EXPECT_EQ(count, art::Pictures().size());
+    for (int id : tableIds) EXPECT_NE(BuiltIn(id), nullptr) << id;
 }
 
-TEST_F(BuiltInPictures, EachDecodesWithASizeItsModeAndCentreCanDraw) {
+TEST_F(BuiltInArt, EachDecodesWithASizeItsModeAndCentreCanDraw) {
     for (const PictureSpec& p : art::Pictures()) {
         SCOPED_TRACE(std::to_string(p.id) + " " + p.name);
-        HRSRC found = FindResourceW(nullptr, MAKEINTRESOURCEW(p.id), u"GIF");
-        ASSERT_NE(found, nullptr);
-        EXPECT_GT(SizeofResource(nullptr, found), 0u);
         CImageObject image;
-        ASSERT_TRUE(image.LoadResource(nullptr, p.id, true, false));
+        ASSERT_TRUE(Load(image, p.id));
         EXPECT_EQ(image.width, p.width);
         EXPECT_EQ(image.height, p.height);
         if (p.mode >= 2) {
@@ -176,12 +186,12 @@ TEST_F(BuiltInPictures, EachDecodesWithASizeItsModeAndCentreCanDraw) {
 
 // Transparency is all or nothing (no fringe of partial alpha), opaque pictures cover
 // every pixel, and no visible pixel has the key colour that pre-rendered copies leave out.
-TEST_F(BuiltInPictures, PixelsAreOpaqueOrFullyTransparentAndNeverTheKeyColour) {
+TEST_F(BuiltInArt, PixelsAreOpaqueOrFullyTransparentAndNeverTheKeyColour) {
     const uint32_t kMagenta = 0xFF00FF, kGreen = 0x00FF00, kKey = 0xEFEFEF;
     for (const PictureSpec& p : art::Pictures()) {
         SCOPED_TRACE(std::to_string(p.id) + " " + p.name);
         CImageObject image;
-        ASSERT_TRUE(image.LoadResource(nullptr, p.id, true, false));
+        ASSERT_TRUE(Load(image, p.id));
         Pixels a = DrawOver(image, kMagenta), b = DrawOver(image, kGreen);
         int holes = 0, partial = 0, key = 0;
         for (size_t i = 0; i < a.px.size(); ++i) {
@@ -201,12 +211,12 @@ TEST_F(BuiltInPictures, PixelsAreOpaqueOrFullyTransparentAndNeverTheKeyColour) {
 
 // Tiled pictures repeat without a joint: a tile is alike along every row, and the
 // tiled nine-grid keeps its edges alike along their length and its centre flat.
-TEST_F(BuiltInPictures, TiledPartsShowNoJoint) {
+TEST_F(BuiltInArt, TiledPartsShowNoJoint) {
     for (const PictureSpec& p : art::Pictures()) {
         if (p.mode != art::kTile && p.mode != art::kNineGridTiled) continue;
         SCOPED_TRACE(std::to_string(p.id) + " " + p.name);
         CImageObject image;
-        ASSERT_TRUE(image.LoadResource(nullptr, p.id, true, false));
+        ASSERT_TRUE(Load(image, p.id));
         Pixels px = DrawOver(image, 0xFF00FF);
         int mismatches = 0;
         if (p.mode == art::kTile) {
@@ -225,12 +235,12 @@ TEST_F(BuiltInPictures, TiledPartsShowNoJoint) {
 
 // Every square of a strip shows a pictogram, and the pressed strips differ from the
 // normal ones in every square.
-TEST_F(BuiltInPictures, EverySquareOfTheIconStripsHoldsAPictogram) {
+TEST_F(BuiltInArt, EverySquareOfTheIconStripsHoldsAPictogram) {
     for (const PictureSpec& p : art::Pictures()) {
         if (!p.IsStrip()) continue;
         SCOPED_TRACE(std::to_string(p.id) + " " + p.name);
         CImageObject image;
-        ASSERT_TRUE(image.LoadResource(nullptr, p.id, true, false));
+        ASSERT_TRUE(Load(image, p.id));
         Pixels px = DrawOver(image, 0xFF00FF);
         int s = px.h;
         for (int i = 0; i < p.Squares(); ++i) {
