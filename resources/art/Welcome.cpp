@@ -1,6 +1,9 @@
 // The welcome picture: the splash screen, and the page behind the bars while no book is
 // open. Calm: a soft gradient, the emblem and the program's name.
 
+#include <algorithm>
+#include <cmath>
+
 #include "art/Painters.h"
 #include "art/Palette.h"
 #include "art/Shapes.h"
@@ -13,11 +16,15 @@ Image PaintWelcome(const PictureSpec& spec) {
     Canvas c(spec.width, spec.height);
     Colour top = classic ? Rgb(74, 86, 102) : Rgb(250, 251, 253);
     Colour bottom = classic ? Rgb(34, 40, 50) : Rgb(222, 231, 243);
-    c.FillShape(Box(-1, -1, w + 1, h + 1), VerticalGradient(0, top, h, bottom));
-    // A wide soft glow behind the emblem.
-    Colour glow = classic ? Rgba(120, 150, 190, 0.25f) : Rgba(255, 255, 255, 0.9f);
-    for (int i = 0; i < 12; ++i)
-        c.FillShape(Circle(w / 2, 250 * u, (200 - i * 12) * u), WithAlpha(glow, glow.a * 0.12f));
+    // A soft glow behind the emblem, fading smoothly into the gradient.
+    Colour glow = classic ? Rgb(104, 126, 156) : Rgb(255, 255, 255);
+    float gx = w / 2, gy = 250 * u, reach = 230 * u;
+    c.FillShape(Box(-1, -1, w + 1, h + 1), [=](float x, float y) {
+        Colour base = Mix(top, bottom, y / h);
+        float d = std::min(1.0f, std::hypot(x - gx, y - gy) / reach);
+        float t = (1 - d) * (1 - d) * (classic ? 0.45f : 0.85f);
+        return Mix(base, glow, t);
+    });
 
     float emblem = 200 * u;
     DrawEmblem(c, (w - emblem) / 2, 150 * u, emblem, classic);

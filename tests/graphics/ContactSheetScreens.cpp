@@ -157,15 +157,16 @@ public:
         }
     }
 
-    // The reading screen's caption bar; pressedZone 0..2 or -1.
-    void CaptionBar(const std::u16string& title, int pressedZone) {
+    // The reading screen's caption bar (the progress only with a book open); pressedZone
+    // 0..2 or -1.
+    void CaptionBar(const std::u16string& title, int pressedZone, bool book = true) {
         int h = 19 * k, q = W / 4, c = 5 * k;
         Draw(Art::TaskBar, RECT{0, 0, W, h});
         if (pressedZone >= 0) {
             RECT zone{pressedZone == 0 ? 0 : pressedZone == 1 ? q : 3 * q, 0, pressedZone == 0 ? q : pressedZone == 1 ? 3 * q : W, h};
             Draw(Art::TaskBarHighlight, zone);
         }
-        Text(RECT{c, 0, q, h}, u"  12.3%", pressedZone == 0 ? kTaskPressed : kTaskText, DT_LEFT);
+        if (book) Text(RECT{c, 0, q, h}, u"  12.3%", pressedZone == 0 ? kTaskPressed : kTaskText, DT_LEFT);
         Text(RECT{c + q, 0, W - c - q, h}, title, pressedZone == 1 ? kTaskPressed : kTaskText, DT_CENTER);
         Text(RECT{W - q, 0, W - c, h}, u"09:05  ", pressedZone == 2 ? kTaskPressed : kTaskText, DT_RIGHT);
     }
@@ -252,7 +253,7 @@ void Reading(Screen& s, int pressedZone, int hot) {
 
 void NoBook(Screen& s) {
     s.Draw(Art::Welcome, RECT{0, 0, s.W, s.H});
-    s.CaptionBar(u"Quillmere", -1);
+    s.CaptionBar(u"Quillmere", -1, false);
     s.Toolbar({121, 122, 141, 142, 116}, -1);
 }
 
