@@ -101,6 +101,12 @@ Shape Rotate(const Grid& g) {
     return Union({arc, arrow, picture});
 }
 
+Grid Mirrored(const Grid& g) {
+    Grid m = g;
+    m.mirror = !g.mirror;
+    return m;
+}
+
 Shape Pictogram(int function, const Grid& g) {
     switch (function) {
     case kFnBookmarks:  // a page with a ribbon and lines
@@ -117,11 +123,8 @@ Shape Pictogram(int function, const Grid& g) {
                       g.Dot(15.5f, 6.5f, 2.5f), g.Dot(8.5f, 12.5f, 2.5f), g.Dot(13.5f, 18.5f, 2.5f)});
     case kFnAddBookmark:  // a ribbon with a plus
         return Union({Ribbon(g, 6.5f, 17.5f, 3.5f, 20.5f, 4.5f), g.FlatLine(12, 7, 12, 13), g.FlatLine(9, 10, 15, 10)});
-    case kFnPreviousFile: {
-        Grid m = g;
-        m.mirror = !g.mirror;
-        return FileArrow(m);
-    }
+    case kFnPreviousFile:
+        return FileArrow(Mirrored(g));
     case kFnNextFile:
         return FileArrow(g);
     case kFnMainMenu:  // three bars
@@ -163,27 +166,18 @@ Shape Pictogram(int function, const Grid& g) {
     }
     case kFnNextChapter:
         return Skip(g);
-    case kFnPreviousChapter: {
-        Grid m = g;
-        m.mirror = !g.mirror;
-        return Skip(m);
-    }
+    case kFnPreviousChapter:
+        return Skip(Mirrored(g));
     case kFnNavigateToNext:
         return Navigate(g);
-    case kFnNavigateToPrevious: {
-        Grid m = g;
-        m.mirror = !g.mirror;
-        return Navigate(m);
-    }
+    case kFnNavigateToPrevious:
+        return Navigate(Mirrored(g));
     case kFnZoomIn:
         return Union({Lens(g), g.FlatLine(10.5f, 7.5f, 10.5f, 13.5f), g.FlatLine(7.5f, 10.5f, 13.5f, 10.5f)});
     case kFnZoomOut:
         return Union(Lens(g), g.FlatLine(7.5f, 10.5f, 13.5f, 10.5f));
-    case kFnRotatePictureLeft: {
-        Grid m = g;
-        m.mirror = !g.mirror;
-        return Rotate(m);
-    }
+    case kFnRotatePictureLeft:
+        return Rotate(Mirrored(g));
     case kFnRotatePictureRight:
         return Rotate(g);
     default:

@@ -13,6 +13,7 @@ constexpr bool T = true, O = false;
 // Sizes follow the places the pictures are drawn: rows of 76/38 pixels (switches and
 // choice marks at their natural size), tracks of 22/11, title rows of 44/22, button bars
 // of 50/25, reading bars of 38/19 and 58/29, toolbar squares of 48/24, list icons of 48/24.
+// The list icons follow the table.
 const std::vector<PictureSpec> kPictures = {
     {100, Art::SwitchOn, M, L, 80, 40, kStretch, T, {}, "switch on"},
     {200, Art::SwitchOn, M, Sm, 40, 20, kStretch, T, {}, "switch on"},
@@ -50,38 +51,6 @@ const std::vector<PictureSpec> kPictures = {
     {254, Art::PictureToolbarIcons, M, Sm, 4 * 24, 24, kStretch, T, {}, "picture toolbar icons"},
     {155, Art::PictureToolbarPressedIcons, S, L, 4 * 48, 48, kStretch, T, {}, "picture toolbar icons pressed"},
     {255, Art::PictureToolbarPressedIcons, S, Sm, 4 * 24, 24, kStretch, T, {}, "picture toolbar icons pressed"},
-    {160, Art::FolderIcon, M, L, 48, 48, kStretch, T, {}, "folder"},
-    {260, Art::FolderIcon, M, Sm, 24, 24, kStretch, T, {}, "folder"},
-    {161, Art::TxtIcon, M, L, 48, 48, kStretch, T, {}, "TXT"},
-    {261, Art::TxtIcon, M, Sm, 24, 24, kStretch, T, {}, "TXT"},
-    {162, Art::UmdIcon, M, L, 48, 48, kStretch, T, {}, "UMD"},
-    {262, Art::UmdIcon, M, Sm, 24, 24, kStretch, T, {}, "UMD"},
-    {163, Art::ChmIcon, M, L, 48, 48, kStretch, T, {}, "CHM"},
-    {263, Art::ChmIcon, M, Sm, 24, 24, kStretch, T, {}, "CHM"},
-    {164, Art::HtmlIcon, M, L, 48, 48, kStretch, T, {}, "HTML"},
-    {264, Art::HtmlIcon, M, Sm, 24, 24, kStretch, T, {}, "HTML"},
-    {165, Art::ZipIcon, M, L, 48, 48, kStretch, T, {}, "ZIP"},
-    {265, Art::ZipIcon, M, Sm, 24, 24, kStretch, T, {}, "ZIP"},
-    {166, Art::PdfIcon, M, L, 48, 48, kStretch, T, {}, "PDF"},
-    {266, Art::PdfIcon, M, Sm, 24, 24, kStretch, T, {}, "PDF"},
-    {167, Art::PdbIcon, M, L, 48, 48, kStretch, T, {}, "PDB"},
-    {267, Art::PdbIcon, M, Sm, 24, 24, kStretch, T, {}, "PDB"},
-    {168, Art::PictureIcon, M, L, 48, 48, kStretch, T, {}, "picture"},
-    {268, Art::PictureIcon, M, Sm, 24, 24, kStretch, T, {}, "picture"},
-    {169, Art::BookmarkIcon, M, L, 48, 48, kStretch, T, {}, "bookmark"},
-    {269, Art::BookmarkIcon, M, Sm, 24, 24, kStretch, T, {}, "bookmark"},
-    {171, Art::ThemeIcon, M, L, 48, 48, kStretch, T, {}, "theme"},
-    {271, Art::ThemeIcon, M, Sm, 24, 24, kStretch, T, {}, "theme"},
-    {172, Art::FontIcon, M, L, 48, 48, kStretch, T, {}, "font"},
-    {272, Art::FontIcon, M, Sm, 24, 24, kStretch, T, {}, "font"},
-    {173, Art::EpubIcon, M, L, 48, 48, kStretch, T, {}, "EPUB"},
-    {273, Art::EpubIcon, M, Sm, 24, 24, kStretch, T, {}, "EPUB"},
-    {174, Art::Fb2Icon, M, L, 48, 48, kStretch, T, {}, "FB2"},
-    {274, Art::Fb2Icon, M, Sm, 24, 24, kStretch, T, {}, "FB2"},
-    {175, Art::RarIcon, M, L, 48, 48, kStretch, T, {}, "RAR"},
-    {275, Art::RarIcon, M, Sm, 24, 24, kStretch, T, {}, "RAR"},
-    {176, Art::ParentFolderIcon, M, L, 48, 48, kStretch, T, {}, "parent folder"},
-    {276, Art::ParentFolderIcon, M, Sm, 24, 24, kStretch, T, {}, "parent folder"},
 
     {1100, Art::SwitchOn, C, L, 80, 40, kStretch, T, {}, "switch on"},
     {1200, Art::SwitchOn, C, Sm, 40, 20, kStretch, T, {}, "switch on"},
@@ -105,38 +74,6 @@ const std::vector<PictureSpec> kPictures = {
     {1252, Art::ToolbarIcons, C, Sm, 19 * 24, 24, kStretch, T, {}, "toolbar icons"},
     {1154, Art::PictureToolbarIcons, C, L, 4 * 48, 48, kStretch, T, {}, "picture toolbar icons"},
     {1254, Art::PictureToolbarIcons, C, Sm, 4 * 24, 24, kStretch, T, {}, "picture toolbar icons"},
-    {1160, Art::FolderIcon, C, L, 48, 48, kStretch, T, {}, "folder"},
-    {1260, Art::FolderIcon, C, Sm, 24, 24, kStretch, T, {}, "folder"},
-    {1161, Art::TxtIcon, C, L, 48, 48, kStretch, T, {}, "TXT"},
-    {1261, Art::TxtIcon, C, Sm, 24, 24, kStretch, T, {}, "TXT"},
-    {1162, Art::UmdIcon, C, L, 48, 48, kStretch, T, {}, "UMD"},
-    {1262, Art::UmdIcon, C, Sm, 24, 24, kStretch, T, {}, "UMD"},
-    {1163, Art::ChmIcon, C, L, 48, 48, kStretch, T, {}, "CHM"},
-    {1263, Art::ChmIcon, C, Sm, 24, 24, kStretch, T, {}, "CHM"},
-    {1164, Art::HtmlIcon, C, L, 48, 48, kStretch, T, {}, "HTML"},
-    {1264, Art::HtmlIcon, C, Sm, 24, 24, kStretch, T, {}, "HTML"},
-    {1165, Art::ZipIcon, C, L, 48, 48, kStretch, T, {}, "ZIP"},
-    {1265, Art::ZipIcon, C, Sm, 24, 24, kStretch, T, {}, "ZIP"},
-    {1166, Art::PdfIcon, C, L, 48, 48, kStretch, T, {}, "PDF"},
-    {1266, Art::PdfIcon, C, Sm, 24, 24, kStretch, T, {}, "PDF"},
-    {1167, Art::PdbIcon, C, L, 48, 48, kStretch, T, {}, "PDB"},
-    {1267, Art::PdbIcon, C, Sm, 24, 24, kStretch, T, {}, "PDB"},
-    {1168, Art::PictureIcon, C, L, 48, 48, kStretch, T, {}, "picture"},
-    {1268, Art::PictureIcon, C, Sm, 24, 24, kStretch, T, {}, "picture"},
-    {1169, Art::BookmarkIcon, C, L, 48, 48, kStretch, T, {}, "bookmark"},
-    {1269, Art::BookmarkIcon, C, Sm, 24, 24, kStretch, T, {}, "bookmark"},
-    {1171, Art::ThemeIcon, C, L, 48, 48, kStretch, T, {}, "theme"},
-    {1271, Art::ThemeIcon, C, Sm, 24, 24, kStretch, T, {}, "theme"},
-    {1172, Art::FontIcon, C, L, 48, 48, kStretch, T, {}, "font"},
-    {1272, Art::FontIcon, C, Sm, 24, 24, kStretch, T, {}, "font"},
-    {1173, Art::EpubIcon, C, L, 48, 48, kStretch, T, {}, "EPUB"},
-    {1273, Art::EpubIcon, C, Sm, 24, 24, kStretch, T, {}, "EPUB"},
-    {1174, Art::Fb2Icon, C, L, 48, 48, kStretch, T, {}, "FB2"},
-    {1274, Art::Fb2Icon, C, Sm, 24, 24, kStretch, T, {}, "FB2"},
-    {1175, Art::RarIcon, C, L, 48, 48, kStretch, T, {}, "RAR"},
-    {1275, Art::RarIcon, C, Sm, 24, 24, kStretch, T, {}, "RAR"},
-    {1176, Art::ParentFolderIcon, C, L, 48, 48, kStretch, T, {}, "parent folder"},
-    {1276, Art::ParentFolderIcon, C, Sm, 24, 24, kStretch, T, {}, "parent folder"},
 
     {90, Art::PageTint, S, Both, 240, 320, kStretch, O, {}, "page tint"},
 };
@@ -148,6 +85,39 @@ const std::vector<int> kToolbarSquares = {
     kFnChapters,   kFnLoadTheme,   kFnShowDesktop, kFnNextChapter,   kFnPreviousChapter,  kFnNavigateToNext,
     kFnNavigateToPrevious};
 const std::vector<int> kPictureToolbarSquares = {kFnZoomIn, kFnZoomOut, kFnRotatePictureLeft, kFnRotatePictureRight};
+
+// The list icons: each in four pictures, modern large at its id, small at id + 100,
+// classic at id + 1000 and id + 1100, all square and transparent.
+struct ListIcon {
+    int id;
+    Art art;
+    const char* name;
+};
+const ListIcon kListIcons[] = {
+    {160, Art::FolderIcon, "folder"}, {161, Art::TxtIcon, "TXT"},      {162, Art::UmdIcon, "UMD"},
+    {163, Art::ChmIcon, "CHM"},       {164, Art::HtmlIcon, "HTML"},    {165, Art::ZipIcon, "ZIP"},
+    {166, Art::PdfIcon, "PDF"},       {167, Art::PdbIcon, "PDB"},      {168, Art::PictureIcon, "picture"},
+    {169, Art::BookmarkIcon, "bookmark"}, {171, Art::ThemeIcon, "theme"}, {172, Art::FontIcon, "font"},
+    {173, Art::EpubIcon, "EPUB"},     {174, Art::Fb2Icon, "FB2"},      {175, Art::RarIcon, "RAR"},
+    {176, Art::ParentFolderIcon, "parent folder"},
+};
+
+std::vector<PictureSpec> AllPictures() {
+    std::vector<PictureSpec> all = kPictures;
+    for (const ListIcon& icon : kListIcons)
+        for (int look = 0; look < 2; ++look)
+            for (int small = 0; small < 2; ++small) {
+                int side = small ? 24 : 48;
+                all.push_back(PictureSpec{icon.id + 1000 * look + 100 * small, icon.art, look ? C : M, small ? Sm : L, side, side,
+                                          kStretch, T, {}, icon.name});
+            }
+    return all;
+}
+
+const std::vector<PictureSpec>& Catalogue() {
+    static const std::vector<PictureSpec> all = AllPictures();
+    return all;
+}
 
 bool Fits(const PictureSpec& p, bool largeScreen) {
     return p.set == ScreenSet::Both || (p.set == ScreenSet::Large) == largeScreen;
@@ -170,17 +140,17 @@ int PictureSpec::Squares() const {
     }
 }
 
-const std::vector<PictureSpec>& Pictures() { return kPictures; }
+const std::vector<PictureSpec>& Pictures() { return Catalogue(); }
 
 const PictureSpec* FindPicture(int id) {
-    for (const PictureSpec& p : kPictures)
+    for (const PictureSpec& p : Catalogue())
         if (p.id == id) return &p;
     return nullptr;
 }
 
 const PictureSpec* PictureFor(Art art, Look look, bool largeScreen) {
     const PictureSpec* shared = nullptr;
-    for (const PictureSpec& p : kPictures) {
+    for (const PictureSpec& p : Catalogue()) {
         if (p.art != art || !Fits(p, largeScreen)) continue;
         if (p.look == look) return &p;
         if (p.look == Look::Shared) shared = &p;
