@@ -62,29 +62,21 @@ TEST(GestureTest, StrokesGiveTheirCodes) {
         {"wobble, then down", {{0, 0}, {3, 2}, {-2, 4}, {5, -3}, {-4, -4}, {0, 60}}, kGestureDown},
         // Long strokes add many equal directions, counted once.
         {"long right in small steps", Path({{0, 100}, {400, 100}}, 1), kGestureRight},
+        // Thresholds of 16 pixels, then 32.
+        {"at 5 % of the height", {{0, 0}, {8, 0}, {16, 0}}, kGestureRight},
+        {"just under 5 %", {{0, 0}, {8, 0}, {15, 0}}, kGestureNone},
+        {"just under 5 % across", {{0, 0}, {8, 0}, {15, 15}}, kGestureNone},
     };
     for (const Case& c : cases) EXPECT_EQ(RecognizeGesture(c.stroke, kViewHeight), c.code) << c.what;
 }
 
 TEST(GestureTest, ThresholdsAreFiveAndTenPercentOfTheViewHeight) {
-    struct Case {
-        const char* what;
-        GestureStroke stroke;
-        int code;
-    } cases[] = {
-        {"at 5 %", {{0, 0}, {8, 0}, {16, 0}}, kGestureRight},
-        {"just under 5 %", {{0, 0}, {8, 0}, {15, 0}}, kGestureNone},
-        {"just under 5 % across", {{0, 0}, {8, 0}, {15, 15}}, kGestureNone},
-        // At 16 pixels the zig-zag turns at every point; at 32 it is one stroke right.
-        {"zig-zag read at 10 %",
-         {{0, 0}, {20, 20}, {40, 0}, {60, 20}, {80, 0}, {100, 20}, {120, 0}, {140, 20}, {160, 0}},
-         kGestureRight},
-    };
-    for (const Case& c : cases) EXPECT_EQ(RecognizeGesture(c.stroke, kViewHeight), c.code) << c.what;
-
-    const GestureStroke zigzag = cases[3].stroke;
+    // At 16 pixels the zig-zag turns at every point; at 32 it is one stroke right.
+    const GestureStroke zigzag = {{0, 0},   {20, 20},  {40, 0},   {60, 20}, {80, 0},
+                                  {100, 20}, {120, 0}, {140, 20}, {160, 0}};
     EXPECT_EQ(QuantizeStroke(zigzag, 16), kGestureNone);
     EXPECT_EQ(QuantizeStroke(zigzag, 32), kGestureRight);
+    EXPECT_EQ(RecognizeGesture(zigzag, kViewHeight), kGestureRight);
     // 0.05 of 339 is 16.95, truncated to 16; of 340 it is 17.
     EXPECT_EQ(RecognizeGesture({{0, 0}, {8, 0}, {16, 0}}, 339), kGestureRight);
     EXPECT_EQ(RecognizeGesture({{0, 0}, {8, 0}, {16, 0}}, 340), kGestureNone);
