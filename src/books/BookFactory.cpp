@@ -1,5 +1,6 @@
 #include "books/BookFactory.h"
 
+#include "books/HtmlBook.h"
 #include "books/Paths.h"
 #include "books/TxtBook.h"
 #include "books/UmdBook.h"
@@ -22,6 +23,10 @@ struct TextBookFormat {
 const TextBookFormat kTextBookFormats[] = {
     {u"TXT", Make<CTxtBook>, true},
     {u"UMD", Make<CUmdBook>, true},
+    {u"HTML", Make<CHtmlBook>, true},
+    {u"HTM", Make<CHtmlBook>, true},
+    {u"XHTML", Make<CHtmlBook>, true},
+    {u"XML", Make<CHtmlBook>, true},
 };
 
 const char16_t* const kPictureBookTypes[] = {u"PIC", u"UMD", u"JPG", u"PNG", u"GIF", u"BMP"};
