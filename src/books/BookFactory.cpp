@@ -1,5 +1,6 @@
 #include "books/BookFactory.h"
 
+#include "books/ChmBook.h"
 #include "books/HtmlBook.h"
 #include "books/Paths.h"
 #include "books/TxtBook.h"
@@ -13,6 +14,12 @@ CTextLayoutBook* Make(CByteStream* stream) {
     return new Book(stream);
 }
 
+// A format that opens its file by path, without a stream.
+template <class Book>
+CTextLayoutBook* MakeWithoutStream(CByteStream*) {
+    return new Book;
+}
+
 // One row per text format. Formats that open their file themselves take no stream.
 struct TextBookFormat {
     const char16_t* type;
@@ -23,6 +30,7 @@ struct TextBookFormat {
 const TextBookFormat kTextBookFormats[] = {
     {u"TXT", Make<CTxtBook>, true},
     {u"UMD", Make<CUmdBook>, true},
+    {u"CHM", MakeWithoutStream<CChmBook>, false},
     {u"HTML", Make<CHtmlBook>, true},
     {u"HTM", Make<CHtmlBook>, true},
     {u"XHTML", Make<CHtmlBook>, true},
