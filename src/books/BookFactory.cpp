@@ -1,11 +1,11 @@
 #include "books/BookFactory.h"
 
 #include "books/ChmBook.h"
+#include "books/FileProvider.h"
 #include "books/HtmlBook.h"
 #include "books/Paths.h"
 #include "books/TxtBook.h"
 #include "books/UmdBook.h"
-#include "books/FileProvider.h"
 
 namespace {
 
@@ -44,6 +44,19 @@ const char16_t* const kPictureBookTypes[] = {u"PIC", u"UMD", u"JPG", u"PNG", u"G
 CBookFactory* GetBookFactory() {
     static CBookFactory factory;
     return &factory;
+}
+
+BOOL CBookFactory::SetFileProvider(CFileProvider* provider, const void* owner) {
+    if (!provider || !owner || (owner_ && owner_ != owner)) return FALSE;
+    provider_ = provider;
+    owner_ = owner;
+    return TRUE;
+}
+
+void CBookFactory::ClearFileProvider(const void* owner) {
+    if (!owner || owner != owner_) return;
+    provider_ = nullptr;
+    owner_ = nullptr;
 }
 
 CByteStream* CBookFactory::StreamFor(CByteStream* given) const {

@@ -4,31 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "books/BookFactory.h"
-#include "engine/LocalFileProvider.h"
 #include "platform/win/WideString.h"
+#include "support/ScopedEnv.h"
+#include "support/ScopedFactoryProvider.h"
 #include "support/TempDir.h"
 
 class BookFolderTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const char* card = std::getenv("QUILLMERE_CARD");
-        hadCard_ = card != nullptr;
-        if (card) oldCard_ = card;
-        setenv("QUILLMERE_CARD", dir.Path().c_str(), 1);
-        GetBookFactory()->SetFileProvider(&provider);
-    }
-    void TearDown() override {
-        GetBookFactory()->SetFileProvider(nullptr);
-        if (hadCard_)
-            setenv("QUILLMERE_CARD", oldCard_.c_str(), 1);
-        else
-            unsetenv("QUILLMERE_CARD");
-    }
-
     // The device path of a file of the folder.
     static std::u16string Dev(const std::string& name) { return u"\\Storage Card\\" + Utf8ToUtf16(name); }
     std::u16string Write(const std::string& name, const std::string& bytes) {
@@ -44,9 +29,7 @@ protected:
     }
 
     qmtest::TempDir dir;
-    CLocalFileProvider provider;
-
-private:
-    bool hadCard_ = false;
-    std::string oldCard_;
+    qmtest::ScopedEnv card{"QUILLMERE_CARD", dir.Path()};
+    qmtest::ScopedFactoryProvider factory;
+    CLocalFileProvider& provider = factory.Provider();
 };
