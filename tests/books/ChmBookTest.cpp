@@ -5,7 +5,7 @@
 #include <cstring>
 #include <memory>
 
-#include "BookFolder.h"
+#include "ContainerFixture.h"
 #include "books/ChmBook.h"
 #include "platform/files/WinFiles.h"
 
@@ -24,7 +24,7 @@ int OpenFileCount() {
     return count;
 }
 
-class ChmBooks : public BookFolderTest {
+class ChmBooks : public containertest::CardTest {
 protected:
     std::unique_ptr<CChmBook> Open(const std::u16string& path) {
         std::unique_ptr<CTextLayoutBook> book(GetBookFactory()->CreateTextBook(u"chm", nullptr));
@@ -153,7 +153,7 @@ TEST_F(ChmBooks, AFailedPageLeavesTheShownOneAndAFailedOpenLeavesNoFileOpen) {
     int files = OpenFileCount();
     std::unique_ptr<CTextLayoutBook> failing(GetBookFactory()->CreateTextBook(u"CHM", nullptr));
     for (const std::u16string& path : {chm + u"|/missing.htm", Fixture("missing.chm"),
-                                       Write("plain.chm", "not a help file")}) {
+                                       WriteOnCard("plain.chm", "not a help file")}) {
         EXPECT_EQ(failing->Open(path.c_str()), 0) << Utf16ToUtf8(path);
         EXPECT_EQ(failing->IsOpen(), 0);
         EXPECT_EQ(OpenFileCount(), files) << Utf16ToUtf8(path);

@@ -3,13 +3,13 @@
 #include <cstring>
 #include <memory>
 
-#include "BookFolder.h"
+#include "ContainerFixture.h"
 #include "books/Fb2Book.h"
 #include "books/HtmlBook.h"
 
 namespace {
 
-class HtmlBooks : public BookFolderTest {};
+class HtmlBooks : public containertest::CardTest {};
 
 CMemoryStream* Memory(const std::string& bytes) {
     BYTE* buffer = new BYTE[bytes.size()];
@@ -22,7 +22,7 @@ CMemoryStream* Memory(const std::string& bytes) {
 TEST_F(HtmlBooks, EveryMarkupTypeOpensThroughTheFactory) {
     for (const char* type : {"html", "HTM", "xhtml", "Xml"}) {
         std::string name = std::string("page.") + type;
-        std::u16string path = Write(name, "<html><title>T</title><p>Hello<br>world</p><a href=next.htm>on</a>");
+        std::u16string path = WriteOnCard(name, "<html><title>T</title><p>Hello<br>world</p><a href=next.htm>on</a>");
         std::unique_ptr<CTextLayoutBook> book(GetBookFactory()->CreateTextBook(Utf8ToUtf16(type).c_str(), nullptr));
         ASSERT_TRUE(book) << type;
         EXPECT_EQ(std::u16string(book->GetTypeName()), u"HTML");
@@ -43,7 +43,7 @@ TEST_F(HtmlBooks, EveryMarkupTypeOpensThroughTheFactory) {
 TEST_F(HtmlBooks, TextIsReadThroughTheEncodingOfTheFile) {
     std::unique_ptr<CTextLayoutBook> book(GetBookFactory()->CreateTextBook(u"HTML", nullptr));
     // A meta tag only picks the picture placeholder; the text keeps the file's encoding.
-    std::u16string path = Write("utf8.html", "\xEF\xBB\xBF<meta content=\"text/html; charset=big5\"><p>\xE4\xB8\xAD</p>");
+    std::u16string path = WriteOnCard("utf8.html", "\xEF\xBB\xBF<meta content=\"text/html; charset=big5\"><p>\xE4\xB8\xAD</p>");
     ASSERT_EQ(book->Open(path.c_str()), 1);
     EXPECT_EQ(book->GetCodec()->EncodingId(), kEncodingUtf8);
     EXPECT_EQ(ReadAll(*book), "\r\n\xE4\xB8\xAD\r\n");
@@ -75,11 +75,11 @@ TEST_F(HtmlBooks, FilesWithoutACodecDoNotOpen) {
     };
     for (const Case& c : cases) {
         std::unique_ptr<CTextLayoutBook> book(GetBookFactory()->CreateTextBook(u"htm", nullptr));
-        EXPECT_EQ(book->Open(Write("x.htm", c.bytes).c_str()), c.opens) << c.bytes;
+        EXPECT_EQ(book->Open(WriteOnCard("x.htm", c.bytes).c_str()), c.opens) << c.bytes;
         EXPECT_EQ(book->IsOpen(), c.opens);
     }
     std::unique_ptr<CTextLayoutBook> missing(GetBookFactory()->CreateTextBook(u"htm", nullptr));
-    EXPECT_EQ(missing->Open(Dev("missing.htm").c_str()), 0);
+    EXPECT_EQ(missing->Open(Device("missing.htm").c_str()), 0);
 }
 
 TEST_F(HtmlBooks, Fb2BookOpensDirectly) {

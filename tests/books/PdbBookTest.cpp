@@ -3,7 +3,7 @@
 #include <cstring>
 #include <memory>
 
-#include "BookFolder.h"
+#include "ContainerFixture.h"
 #include "books/PdbBook.h"
 #include "books/TextStream.h"
 
@@ -39,11 +39,11 @@ std::string PdbFile(uint16_t compression, const std::vector<std::string>& record
     return file;
 }
 
-class PdbBooks : public BookFolderTest {
+class PdbBooks : public containertest::CardTest {
 protected:
     std::unique_ptr<CPdbBook> Open(const std::string& bytes, int expectOpen = 1) {
         auto book = std::make_unique<CPdbBook>(provider.CreateStream());
-        EXPECT_EQ(book->Open(Write("book.pdb", bytes).c_str()), expectOpen);
+        EXPECT_EQ(book->Open(WriteOnCard("book.pdb", bytes).c_str()), expectOpen);
         return book;
     }
 };
@@ -102,7 +102,7 @@ TEST_F(PdbBooks, CompressedRecordsThroughTheTextStream) {
     // The last text record is followed by another record (a picture, say), which ends it.
     std::vector<std::string> records = {"Hello\xC1\x80\x09", "\x02\xD6\xD0" "end", "not text"};
     auto* book = new CPdbBook(provider.CreateStream());
-    ASSERT_EQ(book->Open(Write("c.pdb", PdbFile(CPdbBook::kPalmDoc, records, 2)).c_str()), 1);
+    ASSERT_EQ(book->Open(WriteOnCard("c.pdb", PdbFile(CPdbBook::kPalmDoc, records, 2)).c_str()), 1);
     EXPECT_EQ(book->GetLength(), 16u);
     CBufferedTextStream stream;
     ASSERT_EQ(stream.Open(book, 8), 1);
