@@ -104,6 +104,9 @@ TEST_F(ChmBooks, NamedPageLinksAndPictures) {
     EXPECT_EQ(book->HasEntry(u"../c.htm"), 1);
     EXPECT_EQ(book->HasEntry(u"/c.htm#x"), 1);
     EXPECT_EQ(book->HasEntry(u"nothing.htm"), 0);
+    // Longer than chmlib's path field: no page, and nothing written past the field.
+    EXPECT_EQ(book->HasEntry((u"/" + std::u16string(600, u'x') + u".htm").c_str()), 0);
+    EXPECT_EQ(book->GoToEntry((std::u16string(600, u'y') + u".htm").c_str()), 0);
     ASSERT_EQ(book->GoToEntry(u"../intro.htm"), 1);
     EXPECT_EQ(Path(*book), chm + u"|/intro.htm");
     EXPECT_EQ(ReadAll(*book), "\r\n\xBF\xAA\xCA\xBC\r\nB");
