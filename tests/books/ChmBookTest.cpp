@@ -36,23 +36,22 @@ protected:
     static std::u16string PathOf(const TocEntry* entry) { return entry ? entry->path : u"(none)"; }
 };
 
-std::string Contents(CBook& book) {
-    std::string list;
-    for (const TocEntry& entry : *book.GetContents())
-        list += Utf16ToUtf8(entry.title) + ":" + Utf16ToUtf8(entry.path) + ":" + std::to_string(entry.level) + ":" +
-                std::to_string(entry.flag) + " ";
-    return list;
-}
-
-std::string Sitemap(const std::string& hhc) {
-    TocList contents;
-    ParseHhcContents(reinterpret_cast<const BYTE*>(hhc.data()), hhc.size(), contents);
-    FixLeafFlags(contents);
+// Each entry as title:path:level:flag.
+std::string Entries(const TocList& contents) {
     std::string list;
     for (const TocEntry& entry : contents)
         list += Utf16ToUtf8(entry.title) + ":" + Utf16ToUtf8(entry.path) + ":" + std::to_string(entry.level) + ":" +
                 std::to_string(entry.flag) + " ";
     return list;
+}
+
+std::string Contents(CBook& book) { return Entries(*book.GetContents()); }
+
+std::string Sitemap(const std::string& hhc) {
+    TocList contents;
+    ParseHhcContents(reinterpret_cast<const BYTE*>(hhc.data()), hhc.size(), contents);
+    FixLeafFlags(contents);
+    return Entries(contents);
 }
 
 }  // namespace
