@@ -1,6 +1,8 @@
 #include "books/ChmFile.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -150,6 +152,26 @@ private:
     std::string name_;
 };
 
+uint32_t Le32(const BYTE* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+uint64_t Le64(const BYTE* p) { return Le32(p) | uint64_t(Le32(p + 4)) << 32; }
+
+// chmlib allocates a directory block of the size the file's directory header names
+// before it checks anything: a damaged header asking for gigabytes is refused here. A
+// block is never larger than the directory that holds it.
+bool DirectoryHeaderIsSound(const std::string& hostPath) {
+    constexpr uint32_t kMaxBlock = 1u << 20;
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(hostPath.c_str(), "rb"), std::fclose);
+    BYTE header[0x58], directory[0x14];
+    if (!file || std::fread(header, 1, sizeof header, file.get()) != sizeof header) return false;
+    if (std::memcmp(header, "ITSF", 4) != 0) return false;
+    uint64_t offset = Le64(header + 0x48), length = Le64(header + 0x50);
+    if (offset > LONG_MAX || std::fseek(file.get(), long(offset), SEEK_SET) != 0 ||
+        std::fread(directory, 1, sizeof directory, file.get()) != sizeof directory)
+        return false;
+    uint32_t block = Le32(directory + 0x10);
+    return std::memcmp(directory, "ITSP", 4) == 0 && block > 0 && block <= kMaxBlock && block <= length;
+}
+
 int CollectObject(chmFile*, chmUnitInfo* unit, void* context) {
     auto* objects = static_cast<std::deque<ChmObject>*>(context);
     ChmObject object(PercentDecode(unit->path), true);
@@ -206,9 +228,12 @@ CChmFile::~CChmFile() { CloseChm(); }
 int CChmFile::OpenChm(const WCHAR* path, int hasPage) {
     CloseChm();
     if (!path) return 0;
-    handle_ = chm_open(DevicePathToHost(path).c_str());
+    std::string host = DevicePathToHost(path);
+    if (!DirectoryHeaderIsSound(host)) return 0;
+    handle_ = chm_open(host.c_str());
     if (!handle_) return 0;
     contentsBuilt_ = false;
+    compressedSound_ = CompressedSectionIsSound();
     chmPath_ = path;
     defaultPage_.clear();
     if (ProbeChmDefaultPage() || hasPage || !GetContents().empty()) return 1;
@@ -216,9 +241,31 @@ int CChmFile::OpenChm(const WCHAR* path, int hasPage) {
     return 0;
 }
 
+bool CChmFile::CompressedSectionIsSound() {
+    chmUnitInfo unit;
+    if (chm_resolve_object(handle_, "::DataSpace/Storage/MSCompressed/ControlData", &unit) != CHM_RESOLVE_SUCCESS ||
+        unit.space != CHM_UNCOMPRESSED)
+        return false;
+    BYTE data[20];
+    if (unit.length < sizeof data || chm_retrieve_object(handle_, &unit, data, 0, sizeof data) != LONGINT64(sizeof data))
+        return false;
+    auto u32 = [&data](size_t at) {
+        return uint32_t(data[at]) | uint32_t(data[at + 1]) << 8 | uint32_t(data[at + 2]) << 16 |
+               uint32_t(data[at + 3]) << 24;
+    };
+    if (std::memcmp(data + 4, "LZXC", 4) != 0) return false;
+    uint64_t window = u32(16);
+    if (u32(8) == 2) window *= 0x8000;  // counted in 32 KB units from version 2 on
+    // LZX windows are 2^15 to 2^21 bytes; chmlib takes the lowest bit set as the size.
+    if (window == 0) return false;
+    int bits = __builtin_ctzll(window);
+    return bits >= 15 && bits <= 21;
+}
+
 void CChmFile::CloseChm() {
     if (handle_) chm_close(handle_);
     handle_ = nullptr;
+    compressedSound_ = false;
     objects_.clear();
     contents_.clear();
     contentsBuilt_ = false;
@@ -243,6 +290,7 @@ std::unique_ptr<ChmObject> CChmFile::FindChmObject(const std::u16string& path) {
                 chm_resolve_object(handle_, reinterpret_cast<const char*>(utf8.get()), &unit) == CHM_RESOLVE_SUCCESS;
     }
     if (!found || unit.length > kMaxObjectBytes || unit.start > UINT32_MAX) return nullptr;
+    if (unit.space != CHM_UNCOMPRESSED && !compressedSound_) return nullptr;
     auto object = std::make_unique<ChmObject>();
     object->start = uint32_t(unit.start);
     object->length = object->textLength = uint32_t(unit.length);
@@ -255,6 +303,7 @@ std::unique_ptr<BYTE[]> CChmFile::ReadChmObject(const ChmObject& object, DWORD& 
     read = 0;
     chmUnitInfo unit;
     if (!handle_ || object.length > kMaxObjectBytes || !object.ToUnitInfo(unit)) return nullptr;
+    if (unit.space != CHM_UNCOMPRESSED && !compressedSound_) return nullptr;
     std::unique_ptr<BYTE[]> bytes(new (std::nothrow) BYTE[object.length + 10]());
     if (!bytes) return nullptr;
     LONGINT64 got = chm_retrieve_object(handle_, &unit, bytes.get(), 0, object.length);

@@ -66,11 +66,16 @@ public:
     void Reset();
 
 private:
+    // chmlib cannot inflate with a window size outside what LZX allows, and fails by
+    // crashing: objects of the compressed section are refused when its control data
+    // names such a window.
+    bool CompressedSectionIsSound();
     int ProbeChmDefaultPage();
     void BuildContents();
     void BuildFallbackList();
 
     chmFile* handle_ = nullptr;
+    bool compressedSound_ = false;
     bool contentsBuilt_ = false;
     TocList contents_;
     std::deque<ChmObject> objects_;  // only while the contents are built

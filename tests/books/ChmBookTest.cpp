@@ -165,6 +165,33 @@ TEST_F(ChmBooks, AFailedPageLeavesTheShownOneAndAFailedOpenLeavesNoFileOpen) {
     EXPECT_EQ(Path(*failing), chm + u"|/c.htm");
 }
 
+TEST_F(ChmBooks, DamagedHeadersFailCleanly) {
+    std::string good = qmtest::TempDir::Read(std::string(QM_TEST_DATA_DIR) + "/books/chm/book.chm");
+    auto patched = [&](size_t at, const std::string& bytes) {
+        std::string file = good;
+        file.replace(at, bytes.size(), bytes);
+        return file;
+    };
+    uint32_t directory = 0;
+    std::memcpy(&directory, good.data() + 0x48, 4);
+    size_t control = good.find("LZXC");
+    ASSERT_NE(control, std::string::npos);
+    struct Case {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        // A directory block of gigabytes: refused before the library allocates it.
+        {"huge directory block", patched(directory + 0x10, std::string("\x00\x10\x95\x95", 4))},
+        // An LZX window the library cannot make: the compressed pages are not read.
+        {"LZX version 0 window", patched(control + 4, std::string("\0\0\0\0", 4))},
+        {"truncated", good.substr(0, 0x60)},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<CTextLayoutBook> book(GetBookFactory()->CreateTextBook(u"CHM", nullptr));
+        EXPECT_EQ(book->Open(WriteOnCard("damaged.chm", c.bytes).c_str()), 0) << c.what;
+    }
+}
+
 TEST_F(ChmBooks, FactoryLetsGoOfAGivenStream) {
     BYTE* bytes = new BYTE[3]{1, 2, 3};
     std::unique_ptr<CTextLayoutBook> book(GetBookFactory()->CreateTextBook(u"CHM", new CMemoryStream(bytes, 3, u"x")));
