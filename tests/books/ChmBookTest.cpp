@@ -165,6 +165,14 @@ TEST_F(ChmBooks, AFailedPageLeavesTheShownOneAndAFailedOpenLeavesNoFileOpen) {
     EXPECT_EQ(Path(*failing), chm + u"|/c.htm");
 }
 
+TEST_F(ChmBooks, ADirectoryOfManyBlocksUnderAnIndexIsFollowed) {
+    auto book = Open(Fixture("pages1000.chm"));
+    EXPECT_EQ(book->GetContents()->size(), 1000u);
+    // Looked up through the index, in the last listing block.
+    ASSERT_EQ(book->GoToEntry(u"/p0999.htm"), 1);
+    EXPECT_EQ(ReadAll(*book).substr(0, 25), "\r\nLine 0 of page 999 with");
+}
+
 // book.chm with bytes replaced, and where its parts stand.
 class DamagedBook {
 public:
@@ -180,7 +188,8 @@ public:
         std::memcpy(&value, good_.data() + at, size);
         return value;
     }
-    size_t ListingBlock() const { return Number(0x48, 8) + 0x54; }
+    size_t Directory() const { return Number(0x48, 8); }
+    size_t ListingBlock() const { return Directory() + 0x54; }
     // Where the directory entry of an object gives its section number, and where the
     // object's bytes are.
     size_t EntrySection(const std::string& name) const {
@@ -238,7 +247,7 @@ TEST_F(ChmBooks, DamagedFilesFailCleanly) {
         std::string bytes;
     } cases[] = {
         // The library allocates a directory block of gigabytes.
-        {"huge directory block", book.Patched(book.ListingBlock() - 0x54 + 0x10, Bytes32(0x95951000))},
+        {"huge directory block", book.Patched(book.Directory() + 0x10, Bytes32(0x95951000))},
         // It lists or looks up for ever.
         {"listing block followed by itself", book.Patched(book.ListingBlock() + 0x10, Bytes32(0))},
         {"index block leading to itself", SelfIndexingFile()},
