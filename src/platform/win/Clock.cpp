@@ -11,7 +11,7 @@ constexpr uint64_t kVirtualStart = 1000000;
 struct ClockState {
     bool isVirtual = true;
     uint64_t virtualNow = kVirtualStart;
-    void (*sleepObserver)() = nullptr;
+    PlatformClock::SleepObserver sleepObserver = nullptr;
 };
 
 ClockState& State() {
@@ -43,16 +43,20 @@ void Advance(uint64_t milliseconds) {
     if (State().isVirtual) State().virtualNow += milliseconds;
 }
 
-void SetSleepObserver(void (*observer)()) { State().sleepObserver = observer; }
+SleepObserver SetSleepObserver(SleepObserver observer) {
+    SleepObserver previous = State().sleepObserver;
+    State().sleepObserver = observer;
+    return previous;
+}
 }  // namespace PlatformClock
 
 DWORD GetTickCount() { return static_cast<DWORD>(PlatformClock::Now()); }
 
 void Sleep(DWORD milliseconds) {
+    if (State().sleepObserver) State().sleepObserver();
     if (PlatformClock::IsVirtual()) {
         PlatformClock::Advance(milliseconds);
         return;
     }
-    if (State().sleepObserver) State().sleepObserver();
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }

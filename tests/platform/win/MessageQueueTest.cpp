@@ -214,6 +214,16 @@ TEST(Clock, VirtualSleepAdvancesAtOnce) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
 }
 
+TEST(Clock, ObserversSeeVirtualSleepsToo) {
+    static int seen = 0;
+    PlatformClock::SleepObserver count = [] { ++seen; };
+    PlatformClock::SleepObserver previous = PlatformClock::SetSleepObserver(count);
+    Sleep(0);
+    Sleep(5);
+    EXPECT_EQ(seen, 2);
+    EXPECT_EQ(PlatformClock::SetSleepObserver(previous), count);
+}
+
 TEST(Clock, TenSecondTimerFiresInARunThatTakesMilliseconds) {
     HWND h = MakeTop("t", RECT{0, 0, 10, 10});
     SetTimer(h, 1, 10000, nullptr);
