@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "platform/gdi/WinGdi.h"
@@ -52,11 +53,13 @@ struct Frame {
 
 // While it lives, every Sleep copies the area of the source DC as a frame; with
 // changesOnly, a copy equal to the last one is not kept (a frame that sleeps twice, or
-// shows nothing new, counts once).
+// shows nothing new, counts once). With a sink, frames go to it and only the last one is
+// kept.
 class FrameRecorder {
 public:
-    FrameRecorder(HDC source, const RECT& area, bool changesOnly = false)
-        : source_(source), area_(area), changesOnly_(changesOnly) {
+    using Sink = std::function<void(const Frame&)>;
+    FrameRecorder(HDC source, const RECT& area, bool changesOnly = false, Sink sink = nullptr)
+        : source_(source), area_(area), changesOnly_(changesOnly), sink_(std::move(sink)) {
         PlatformClock::UseVirtualTime(true);
         previous_ = PlatformClock::SetSleepObserver(&FrameRecorder::Observe);
         current_ = this;
@@ -70,6 +73,8 @@ public:
 
     const std::vector<Frame>& frames() const { return frames_; }
     int sleeps() const { return sleeps_; }
+    // Frames kept so far, sunk ones included.
+    int kept() const { return kept_; }
     // The area as it is now.
     Frame Now() const {
         Frame f;
@@ -92,22 +97,34 @@ public:
         return f;
     }
 
+    // Takes the area as a frame, as a Sleep does (the last frame of some transitions is
+    // drawn after their last sleep).
+    void Capture() {
+        Frame f = Now();
+        if (changesOnly_ && !frames_.empty() && frames_.back() == f) return;
+        ++kept_;
+        if (sink_) {
+            sink_(f);
+            frames_.clear();
+        }
+        frames_.push_back(std::move(f));
+    }
+
 private:
     static void Observe() {
-        FrameRecorder* r = current_;
-        ++r->sleeps_;
-        Frame f = r->Now();
-        if (r->changesOnly_ && !r->frames_.empty() && r->frames_.back() == f) return;
-        r->frames_.push_back(std::move(f));
+        ++current_->sleeps_;
+        current_->Capture();
     }
 
     static inline FrameRecorder* current_ = nullptr;
     HDC source_;
     RECT area_;
     bool changesOnly_;
+    Sink sink_;
     PlatformClock::SleepObserver previous_ = nullptr;
     std::vector<Frame> frames_;
     int sleeps_ = 0;
+    int kept_ = 0;
 };
 
 }  // namespace qmtest
