@@ -249,7 +249,7 @@ void PlayTransition(HBITMAP oldPicture, HBITMAP newPicture, HDC target, const RE
     CMemoryDC newSurface, oldSurface;
     if (!newSurface.Attach(target, newPicture)) return;
     // An unknown type, or an old picture that cannot be drawn, shows the new one at once.
-    bool animated = type > kTransitionNone && type < kTransitionTypeCount && oldSurface.Attach(target, oldPicture);
+    bool animated = IsAnimatedTransition(type) && oldSurface.Attach(target, oldPicture);
     Player p{target,
              area,
              area.left,
