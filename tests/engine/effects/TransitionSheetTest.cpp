@@ -1,4 +1,5 @@
-// Every transition type played at 480 x 640 between two pages, frame by frame, and laid
+// Every transition type played at 480 x 640 between two pages, frame by frame, with the
+// built-in welcome picture as the turn's side bars and the built-in paper tint, laid
 // out as a contact sheet (one row a type, its frames left to right) in the build folder's
 // contact-sheets/transitions-480x640.png, to be looked at.
 
@@ -8,12 +9,16 @@
 #include <string>
 
 #include "engine/ReadingSettings.h"
+#include "graphics/ImageObject.h"
 #include "graphics/MemoryDC.h"
+#include "graphics/PictureBytes.h"
 #include "graphics/Transition.h"
 #include "graphics/TransitionFrames.h"
 #include "platform/backend/Script.h"
 #include "platform/backend/ScreenBuffer.h"
+#include "platform/win/Module.h"
 #include "platform/win/WideString.h"
+#include "resources/Pictures.h"
 
 using qmtest::Frame;
 using qmtest::FrameRecorder;
@@ -51,16 +56,27 @@ HBITMAP DrawPage(const RGBColour& paper, const std::u16string& title, const std:
     return page.DetachBitmap();
 }
 
+// A built-in picture drawn 1:1 into a surface of its own size.
+void DrawBuiltIn(int id, CMemoryDC* out) {
+    CImageObject picture;
+    ASSERT_TRUE(picture.LoadResource(GetModuleHandleW(nullptr), id, false, true)) << id;
+    ASSERT_TRUE(out->Create(nullptr, picture.width, picture.height, true));
+    picture.DrawWhole(out->dc, RECT{0, 0, picture.width, picture.height}, false);
+}
+
 TEST(TransitionSheet, EveryTypeFrameByFrame) {
+    static const bool registered = (RegisterPictureResources(), true);
+    (void)registered;
+    qmtest::ComScope com;
     ScreenBuffer& screen = ScreenBuffer::Instance();
     int savedWidth = screen.Width(), savedHeight = screen.Height();
     screen.Resize(kWidth, kHeight);
 
     HBITMAP oldPage = DrawPage(RGBColour{250, 246, 235, 0}, u"第一章  雨夜", u"窗外的雨一直下着，灯下的书页微微发黄。", 12);
     HBITMAP newPage = DrawPage(RGBColour{232, 242, 250, 0}, u"第二章  晴晨", u"清晨的阳光照进书房，新的一页就此展开。", 13);
-    CMemoryDC bars(nullptr, kWidth, kHeight, true), tint(nullptr, 240, 320, true);
-    GradientFillRect(bars.dc, RECT{0, 0, kWidth, kHeight}, RGBColour{40, 60, 90, 0}, RGBColour{90, 120, 160, 0}, true);
-    GradientFillRect(tint.dc, RECT{0, 0, 240, 320}, RGBColour{250, 230, 190, 0}, RGBColour{200, 160, 110, 0}, false);
+    CMemoryDC bars, tint;
+    DrawBuiltIn(129, &bars);  // the large screens' welcome picture
+    DrawBuiltIn(90, &tint);
     CMemoryDC reference;
     reference.Attach(nullptr, newPage);
     Frame expectedEnd;
