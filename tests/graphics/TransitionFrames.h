@@ -59,13 +59,15 @@ class FrameRecorder {
 public:
     using Sink = std::function<void(const Frame&)>;
     FrameRecorder(HDC source, const RECT& area, bool changesOnly = false, Sink sink = nullptr)
-        : source_(source), area_(area), changesOnly_(changesOnly), sink_(std::move(sink)) {
+        : source_(source), area_(area), changesOnly_(changesOnly), sink_(std::move(sink)),
+          wasVirtual_(PlatformClock::IsVirtual()) {
         PlatformClock::UseVirtualTime(true);
         previous_ = PlatformClock::SetSleepObserver(&FrameRecorder::Observe);
         current_ = this;
     }
     ~FrameRecorder() {
         PlatformClock::SetSleepObserver(previous_);
+        PlatformClock::UseVirtualTime(wasVirtual_);
         current_ = nullptr;
     }
     FrameRecorder(const FrameRecorder&) = delete;
@@ -121,6 +123,7 @@ private:
     RECT area_;
     bool changesOnly_;
     Sink sink_;
+    bool wasVirtual_;
     PlatformClock::SleepObserver previous_ = nullptr;
     std::vector<Frame> frames_;
     int sleeps_ = 0;
