@@ -11,7 +11,7 @@
 #include "engine/ReadingSettings.h"
 #include "graphics/MemoryDC.h"
 #include "graphics/Transition.h"
-#include "platform/backend/ScreenBuffer.h"
+#include "platform/gdi/ScreenBuffer.h"
 #include "platform/win/Clock.h"
 #include "platform/win/WideString.h"
 

@@ -15,7 +15,7 @@
 #include "graphics/Transition.h"
 #include "graphics/TransitionFrames.h"
 #include "platform/backend/Script.h"
-#include "platform/backend/ScreenBuffer.h"
+#include "platform/gdi/ScreenBuffer.h"
 #include "platform/win/Module.h"
 #include "platform/win/WideString.h"
 #include "resources/Pictures.h"
