@@ -17,6 +17,7 @@
 #include "platform/backend/Script.h"
 #include "platform/gdi/ScreenBuffer.h"
 #include "platform/win/Module.h"
+#include "platform/win/WindowTestSupport.h"
 #include "platform/win/WideString.h"
 #include "resources/Pictures.h"
 
@@ -68,8 +69,8 @@ TEST(TransitionSheet, EveryTypeFrameByFrame) {
     static const bool registered = (RegisterPictureResources(), true);
     (void)registered;
     qmtest::ComScope com;
+    qmtest::ScopedScreen keepScreen;
     ScreenBuffer& screen = ScreenBuffer::Instance();
-    int savedWidth = screen.Width(), savedHeight = screen.Height();
     screen.Resize(kWidth, kHeight);
 
     HBITMAP oldPage = DrawPage(RGBColour{250, 246, 235, 0}, u"第一章  雨夜", u"窗外的雨一直下着，灯下的书页微微发黄。", 12);
@@ -142,7 +143,6 @@ TEST(TransitionSheet, EveryTypeFrameByFrame) {
 
     DeleteObject(oldPage);
     DeleteObject(newPage);
-    screen.Resize(savedWidth, savedHeight);
 }
 
 }  // namespace
