@@ -14,31 +14,23 @@ constexpr float kQuarterPi = 0.7853982f;
 
 int Nearest(double v) { return static_cast<int>(v + 0.5); }
 
-// Every pixel of the line from a to b, walked along its longer axis from the smaller end.
+// Every pixel of the line from a to b, walked along its longer axis (x on a tie) from
+// that axis's smaller end.
 template <class Plot>
 void WalkLine(POINT a, POINT b, Plot&& plot) {
-    int dx = std::abs(b.x - a.x), dy = std::abs(b.y - a.y);
-    if (dx >= dy) {
-        if (a.x > b.x) std::swap(a, b);
-        int step = a.y < b.y ? 1 : -1, error = dx / 2, y = a.y;
-        for (int x = a.x; x <= b.x; ++x) {
-            plot(x, y);
-            error -= dy;
-            if (error < 0) {
-                y += step;
-                error += dx;
-            }
-        }
-    } else {
-        if (a.y > b.y) std::swap(a, b);
-        int step = a.x < b.x ? 1 : -1, error = dy / 2, x = a.x;
-        for (int y = a.y; y <= b.y; ++y) {
-            plot(x, y);
-            error -= dx;
-            if (error < 0) {
-                x += step;
-                error += dy;
-            }
+    bool steep = std::abs(b.y - a.y) > std::abs(b.x - a.x);
+    auto major = [steep](const POINT& p) { return steep ? p.y : p.x; };
+    auto minor = [steep](const POINT& p) { return steep ? p.x : p.y; };
+    if (major(a) > major(b)) std::swap(a, b);
+    int length = major(b) - major(a), rise = std::abs(minor(b) - minor(a));
+    int step = minor(a) < minor(b) ? 1 : -1, error = length / 2, across = minor(a);
+    for (int along = major(a); along <= major(b); ++along) {
+        if (steep) plot(across, along);
+        else plot(along, across);
+        error -= rise;
+        if (error < 0) {
+            across += step;
+            error += length;
         }
     }
 }
