@@ -158,13 +158,16 @@ public:
             }
             size_t length;
             BYTE first;
+            int output = code;  // the table entry of what this code writes
             if (code < next) {
                 length = length_[code];
                 if (length > outSize - pos) return false;
                 WriteString(code, out + pos, length);
                 first = firstByte_[code];
             } else {
-                // The code about to be added: the previous string and its own first byte.
+                // The entry about to be added (any later code counts as that one): the
+                // previous string and its own first byte.
+                output = next;
                 length = length_[prev] + 1u;
                 if (length > outSize - pos) return false;
                 WriteString(prev, out + pos, length - 1);
@@ -182,7 +185,7 @@ public:
                 ++next;
                 if (next == (1 << width) && width < kMaxCodeWidth) ++width;
             }
-            prev = code;
+            prev = output;
         }
         *produced = pos;
         return true;

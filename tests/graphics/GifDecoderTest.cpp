@@ -136,6 +136,32 @@ TEST(GifDecoder, FullTableWithoutClearCodeKeepsDecoding) {
     }
 }
 
+// 9-bit codes packed least significant bit first, as one image's data sub-blocks.
+std::string CodeData(std::initializer_list<int> codes) {
+    std::string data;
+    uint32_t acc = 0;
+    int bits = 0;
+    for (int c : codes) {
+        acc |= uint32_t(c) << bits;
+        for (bits += 9; bits >= 8; bits -= 8, acc >>= 8) data += char(acc & 0xFF);
+    }
+    if (bits) data += char(acc);
+    return char(data.size()) + data + '\0';
+}
+
+// A code past the next free entry stands for that entry (the previous string and its
+// first byte), and later codes build on it as they would on the entry itself.
+TEST(GifDecoder, CodesBeyondTheTableRepeatThePreviousString) {
+    std::string head = GifBuilder(5, 1, kFourColours).Build(false);
+    head += std::string(",\0\0\0\0\x05\0\x01\0\0\x08", 11);
+    Block b = Decode(head + CodeData({256, 1, 300, 258, 257}) + ";");
+    ASSERT_TRUE(b);
+    EXPECT_EQ(Pixels(b.get(), 1), (std::vector<uint8_t>{1, 1, 1, 1, 1}));
+    // The first code after a clear must be a literal.
+    EXPECT_FALSE(Decode(head + CodeData({256, 258, 257}) + ";"));
+    EXPECT_TRUE(Decode(head + CodeData({256, 256, 2, 257}) + ";"));
+}
+
 TEST(GifDecoder, FramesComposeOverThePreviousOne) {
     std::vector<uint8_t> first(16, 1);
     GifFrameSpec small;  // a 2 x 2 patch at (1, 2), disposal "restore background" not applied
