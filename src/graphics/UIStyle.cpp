@@ -1,5 +1,7 @@
 #include "graphics/UIStyle.h"
 
+#include <cstring>
+
 #include "books/ByteStream.h"
 #include "books/FileSystem.h"
 #include "graphics/LargeScreen.h"
@@ -31,6 +33,14 @@ const FileTypeIcon kFileTypeIcons[] = {
     {u"CBR", kElementPictureIcon},       {u"QMI", kElementPictureIcon}, {u"QMA", kElementPictureIcon},
     {u"QMT", kElementThemeIcon},         {u"TTF", kElementFontIcon},    {u"BM", kElementBookmarkIcon},
 };
+
+// The sound is handed over without its size: the player reads as many bytes as the RIFF
+// header says, so the header must not promise more than the file holds.
+bool IsWholeWavImage(const BYTE* bytes, DWORD size) {
+    if (size < 12 || std::memcmp(bytes, "RIFF", 4) != 0 || std::memcmp(bytes + 8, "WAVE", 4) != 0) return false;
+    DWORD body = DWORD(bytes[4]) | DWORD(bytes[5]) << 8 | DWORD(bytes[6]) << 16 | DWORD(bytes[7]) << 24;
+    return body <= size - 8;
+}
 
 bool IsToolbarCommand(int command) { return command >= kFirstToolbarCommand && command <= kLastToolbarCommand; }
 
@@ -66,8 +76,12 @@ void CUIStyle::PlayPageSound() {
         std::u16string path = CFileSystem().GetAppFolderPath(u"\\Sound\\Page.wav");
         DWORD size = 0;
         BYTE* bytes = ReadWholeFile(path.c_str(), kMaxPageSoundBytes, &size);
-        if (bytes) pageSound = new CMemoryStream(bytes, size, path);
-        else pageSoundFailed = true;
+        if (bytes && IsWholeWavImage(bytes, size)) {
+            pageSound = new CMemoryStream(bytes, size, path);
+        } else {
+            delete[] bytes;
+            pageSoundFailed = true;
+        }
     }
     if (pageSound)
         PlaySoundW(reinterpret_cast<LPCWSTR>(pageSound->GetBuffer()), nullptr, SND_MEMORY | SND_ASYNC);

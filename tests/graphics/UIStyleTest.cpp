@@ -258,24 +258,51 @@ TEST_F(UIStyle, MenuBannerLoadsFromTheProgramFolderUntilItHasFrames) {
     EXPECT_EQ(s.GetMenuAnimation()->frameCount, 2);  // loaded once, kept
 }
 
+// A WAV image of n silent 16-bit mono samples at 8 kHz.
+std::string Wav(uint32_t samples) {
+    std::string w;
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) w += char(v >> (8 * i));
+    };
+    w += "RIFF";
+    u32(36 + samples * 2);
+    w += "WAVEfmt ";
+    u32(16);
+    u32(1 | 1 << 16);
+    u32(8000);
+    u32(16000);
+    u32(2 | 16 << 16);
+    w += "data";
+    u32(samples * 2);
+    return w + std::string(samples * 2, '\0');
+}
+
 TEST_F(UIStyle, PageSoundIsReadOnceAndPlayedFromMemory) {
     DeviceLog::Clear();
     {
         CModernUIStyle silent;
         silent.PlayPageSound();
         EXPECT_TRUE(silent.pageSoundFailed);
-        folder.Write("Sound/Page.wav", "RIFF");
+        folder.Write("Sound/Page.wav", Wav(100));
         silent.PlayPageSound();  // a missing file is not looked for again
         EXPECT_EQ(silent.pageSound, nullptr);
-        EXPECT_EQ(DeviceLog::CountOf("PlaySoundW"), 0u);
     }
+    // Damaged files stay silent: the player would read as far as the header says.
+    for (const std::string& damaged : {std::string("RIFF"), Wav(100).substr(0, 150), std::string("RIFX") + Wav(1).substr(4)}) {
+        folder.Write("Sound/Page.wav", damaged);
+        CModernUIStyle s;
+        s.PlayPageSound();
+        EXPECT_TRUE(s.pageSoundFailed);
+    }
+    EXPECT_EQ(DeviceLog::CountOf("PlaySoundW"), 0u);
+    folder.Write("Sound/Page.wav", Wav(100));
     CModernUIStyle s;
     s.PlayPageSound();
     ASSERT_NE(s.pageSound, nullptr);
     s.PlayPageSound();
     std::vector<DeviceLog::Entry> log = DeviceLog::Entries();
     ASSERT_EQ(DeviceLog::CountOf("PlaySoundW"), 2u);
-    EXPECT_EQ(log.back().arguments.rfind("flags=0x5", 0), 0u) << log.back().arguments;
+    EXPECT_EQ(log.back().arguments, "flags=0x5 bytes=244");
 }
 
 }  // namespace
