@@ -5,22 +5,9 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "FuzzDrawTarget.h"
 #include "graphics/GifAnimation.h"
 #include "graphics/GifDecoder.h"
-#include "platform/gdi/WinGdi.h"
-
-namespace {
-
-HDC Target() {
-    static HDC dc = [] {
-        HDC target = CreateCompatibleDC(nullptr);
-        SelectObject(target, CreateBitmap(24, 16, 1, 32, nullptr));
-        return target;
-    }();
-    return dc;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     BYTE* block = DecodeGifMemory(data, size);
@@ -33,8 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         animation.currentFrame = frame;
         animation.SelectFrame();
         if (animation.bitsPerPixel != 8) std::abort();
-        animation.Draw(Target(), 0, 0, 24, 16, 0, 0, animation.width, animation.height);
-        animation.Draw(Target(), 3, 2, 5, 7, animation.width / 2, animation.height / 3, animation.width + 9, 4);
+        animation.Draw(fuzzing::DrawTarget<24, 16>(), 0, 0, 24, 16, 0, 0, animation.width, animation.height);
+        animation.Draw(fuzzing::DrawTarget<24, 16>(), 3, 2, 5, 7, animation.width / 2, animation.height / 3, animation.width + 9, 4);
     }
     return 0;
 }

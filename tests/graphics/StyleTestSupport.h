@@ -40,14 +40,4 @@ private:
     std::u16string path_;
 };
 
-// A skin file: UTF-16 with its byte-order mark, CR LF line ends.
-inline std::string SkinText(const std::u16string& text) {
-    std::string bytes = "\xFF\xFE";
-    for (char16_t c : text) {
-        bytes += char(c & 0xFF);
-        bytes += char(c >> 8);
-    }
-    return bytes;
-}
-
 }  // namespace qmtest
