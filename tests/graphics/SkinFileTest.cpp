@@ -53,8 +53,11 @@ TEST_F(SkinFile, OneSectionChangesOneElement) {
     EXPECT_FALSE(caption->transparent);
     EXPECT_TRUE(caption->IsLoaded());  // the skin's pictures load with the skin
     EXPECT_TRUE(caption->image.cached);
-    for (int id = 0; id < kUIElementCount; ++id)
-        if (id != kElementCaptionBar) EXPECT_TRUE(SameDescription(*s.GetElementById(id), Default(id))) << id;
+    for (int id = 0; id < kUIElementCount; ++id) {
+        if (id != kElementCaptionBar) {
+            EXPECT_TRUE(SameDescription(*s.GetElementById(id), Default(id))) << id;
+        }
+    }
     CModernUIStyle modern;
     modern.BuildDefaults();
     for (int i = 0; i < kUIColourCount; ++i) EXPECT_EQ(s.colours[i], modern.colours[i]) << i;

@@ -60,7 +60,9 @@ TEST_F(UIStyle, SmallScreenPicturesAreTheLargeOnesPlus100) {
         for (const SkinPictureSet* set : {&row.modern, &row.classic}) {
             int large = set->large.resourceId, small = set->small.resourceId;
             bool classicCaption = set == &row.classic && row.element == kElementCaptionBar;
-            if (!classicCaption) EXPECT_TRUE(small == large || small == large + 100) << row.element;
+            if (!classicCaption) {
+                EXPECT_TRUE(small == large || small == large + 100) << row.element;
+            }
             EXPECT_EQ(set->large.drawMode == set->small.drawMode, !classicCaption) << row.element;
         }
         EXPECT_EQ(FindElementDefaults(row.element), &row);
