@@ -1,7 +1,8 @@
 // Contact sheets of the two built-in styles as the program sees them: every element of
 // each style at both screen sets drawn as its mode draws it, on a light and on a dark
-// background, the toolbar icons with their function numbers, the colours, and the
-// banner's frames. Written as PNG files under the build folder, to be looked at.
+// background, the toolbar icons with their function numbers and the colours. Written
+// as PNG files under the build folder, to be looked at (the banner's frames, played by
+// the GIF player, are on the art's sheets beside them).
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,6 @@
 #include "graphics/UIStyleTables.h"
 #include "platform/backend/Script.h"
 #include "platform/win/WideString.h"
-#include "support/ScopedEnv.h"
 
 namespace {
 
@@ -212,32 +212,6 @@ TEST(UIStyleContactSheet, EveryElementOfBothStylesAtBothScreenSets) {
                            folder + "/" + (classic ? "classic-" : "modern-") + set.name + "-" + look.name + ".png");
         }
     }
-}
-
-TEST(UIStyleContactSheet, BannerFrames) {
-    qmtest::ComScope com;
-    // The program folder the build fills, beside the program.
-    std::string home = std::string(QM_BINARY_DIR) + "/src/app";
-    CModernUIStyle style;
-    CGifAnimation* banner;
-    {
-        qmtest::ScopedEnv programFolder("QUILLMERE_HOME", home);
-        banner = style.GetMenuAnimation();
-    }
-    ASSERT_GT(banner->frameCount, 1) << home << "/Pagewright.dat";
-    std::vector<Item> items;
-    for (int frame = 1; frame <= banner->frameCount; ++frame) {
-        banner->currentFrame = frame;
-        banner->SelectFrame();
-        int w = banner->width, h = banner->height;
-        items.push_back({u"frame " + Number(frame) + u", " + Number(banner->delayMs) + u" ms", w, h,
-                         [banner, frame, w, h](HDC dc, int x, int y) {
-                             banner->currentFrame = frame;
-                             banner->SelectFrame();
-                             banner->Draw(dc, x, y, w, h, 0, 0, w, h);
-                         }});
-    }
-    for (const Look& look : kLooks) WriteSheet(items, look, SheetFolder() + "/banner-" + look.name + ".png");
 }
 
 }  // namespace
