@@ -6,7 +6,7 @@
 
 #include "BenchSupport.h"
 #include "graphics/UIStyle.h"
-#include "platform/backend/ScreenBuffer.h"
+#include "platform/gdi/ScreenBuffer.h"
 #include "platform/device/Com.h"
 #include "platform/win/Resource.h"
 #include "resources/Pictures.h"

@@ -13,8 +13,9 @@
 #include <vector>
 
 #include "platform/backend/Script.h"
+#include "platform/device/Com.h"
 #include "platform/files/WinFiles.h"
-#include "platform/backend/ScreenBuffer.h"
+#include "platform/gdi/ScreenBuffer.h"
 #include "resources/Pictures.h"
 
 namespace sheet {

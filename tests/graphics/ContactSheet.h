@@ -11,7 +11,7 @@
 #include "art/PictureCatalogue.h"
 #include "graphics/GifAnimation.h"
 #include "graphics/SkinElement.h"
-#include "platform/Windows.h"
+#include "platform/gdi/WinGdi.h"
 
 namespace sheet {
 

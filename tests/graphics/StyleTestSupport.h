@@ -6,7 +6,7 @@
 
 #include "graphics/PictureBytes.h"
 #include "graphics/UIStyle.h"
-#include "platform/backend/ScreenBuffer.h"
+#include "platform/gdi/ScreenBuffer.h"
 
 namespace qmtest {
 
