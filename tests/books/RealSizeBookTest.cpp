@@ -11,6 +11,7 @@
 #include "books/TextStream.h"
 #include "engine/LocalFileProvider.h"
 #include "platform/win/WideString.h"
+#include "support/ScopedCodePage.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -49,12 +50,9 @@ protected:
     void SetUp() override {
         setenv("QUILLMERE_CARD", dir.Path().c_str(), 1);
         GetBookFactory()->SetFileProvider(&provider);
-        MultiByteCodePage = GetParam().codePage;
     }
-    void TearDown() override {
-        GetBookFactory()->SetFileProvider(nullptr);
-        MultiByteCodePage = 936;
-    }
+    void TearDown() override { GetBookFactory()->SetFileProvider(nullptr); }
+    qmtest::ScopedCodePage codePage{GetParam().codePage};
     qmtest::TempDir dir;
     CLocalFileProvider provider;
 };
