@@ -210,7 +210,8 @@ int CBufferedTextStream::ReadCharBackward(WCHAR& out) {
     const BYTE* here = window_ + cursor_;
     const BYTE* prev = codec->PrevChar(here, int(cursor_));
     if (!prev || prev < window_) return 0;
-    Decode(codec, prev, codec->NextChar(prev), out);
+    // Only at the end of the text can the character before the cursor run past it.
+    Decode(codec, prev, cursor_ < valid_ ? here : codec->NextChar(prev), out);
     cursor_ = DWORD(prev - window_);
     return 1;
 }

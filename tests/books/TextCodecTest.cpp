@@ -402,6 +402,7 @@ TEST(TextCodec, ConversionHelpers) {
     EXPECT_EQ(length, 2);
     EXPECT_EQ(utf8[2], 0);
 
+    qmtest::ScopedCodePage codePage(936);  // the free conversions take it at each call
     EXPECT_EQ(WideToNarrow(u"中文"), "\xD6\xD0\xCE\xC4");
     EXPECT_EQ(NarrowToWide("\xD6\xD0\xCE\xC4"), u"中文");
     EXPECT_EQ(NarrowToWide("ok\xFF"), u"");  // one invalid sequence empties the result
@@ -409,5 +410,4 @@ TEST(TextCodec, ConversionHelpers) {
     MultiByteCodePage = 950;
     EXPECT_EQ(WideToNarrow(u"中文"), "\xA4\xA4\xA4\xE5");
     EXPECT_EQ(NarrowToWide("\xA4\xA4\xA4\xE5"), u"中文");
-    MultiByteCodePage = 936;
 }

@@ -191,6 +191,23 @@ TEST(TextStream, DamagedTextReadsTheSameBothWays) {
     }
 }
 
+TEST(TextStream, AChangedCodePageReachesABookWhenItIsReopened) {
+    const std::string bytes = qmtest::IconvEncode("GBK", u"本中文");  // 本 keeps it from looking like UTF-8
+    qmtest::ScopedCodePage codePage(936);
+    CBufferedTextStream s;
+    ASSERT_EQ(s.Open(MemoryBook(bytes), 8), 1);
+    s.Seek(0);
+    MultiByteCodePage = 950;  // changed in the settings while the book is open
+    EXPECT_EQ(ReadAll(s), u"本中文");
+    EXPECT_EQ(ReadAllBackward(s), u"本中文");
+    DWORD found = 0, length = 0;
+    ASSERT_EQ(s.Find(u"文", 1, found, length), 1);  // searched for as GBK still
+    EXPECT_EQ(found, 4u);
+    ASSERT_EQ(s.Open(MemoryBook(bytes), 8), 1);
+    s.Seek(0);
+    EXPECT_EQ(ReadAll(s), qmtest::IconvDecode("BIG5", bytes));
+}
+
 TEST(TextStream, RandomBytesReadTheSameBothWaysInEveryCodec) {
     // Mostly bytes that lead, trail, continue or end lines, so that damage is dense.
     const BYTE alphabet[] = {0x00, 0x0A, 0x0D, 0x20, 0x41, 0x5C, 0x7F, 0x80, 0x81, 0x9F, 0xA1,
