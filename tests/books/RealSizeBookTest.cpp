@@ -6,12 +6,13 @@
 #include <memory>
 #include <random>
 
-#include "IconvText.h"
 #include "books/BookFactory.h"
 #include "books/TextStream.h"
-#include "engine/LocalFileProvider.h"
 #include "platform/win/WideString.h"
+#include "support/IconvText.h"
 #include "support/ScopedCodePage.h"
+#include "support/ScopedEnv.h"
+#include "support/ScopedFactoryProvider.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -47,14 +48,10 @@ void PrintTo(const Encoding& e, std::ostream* out) { *out << e.name; }
 
 class RealSizeBooks : public ::testing::TestWithParam<Encoding> {
 protected:
-    void SetUp() override {
-        setenv("QUILLMERE_CARD", dir.Path().c_str(), 1);
-        GetBookFactory()->SetFileProvider(&provider);
-    }
-    void TearDown() override { GetBookFactory()->SetFileProvider(nullptr); }
-    qmtest::ScopedCodePage codePage{GetParam().codePage};
     qmtest::TempDir dir;
-    CLocalFileProvider provider;
+    qmtest::ScopedEnv cardFolder{"QUILLMERE_CARD", dir.Path()};
+    qmtest::ScopedCodePage codePage{GetParam().codePage};
+    qmtest::ScopedFactoryProvider factory;
 };
 
 // Simplified and traditional characters, with GBK characters whose trail byte is a

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "IconvText.h"
 #include "books/TextCodec.h"
 #include "platform/win/CodePage.h"
 #include "platform/win/WideString.h"
+#include "support/IconvText.h"
 #include "support/ScopedCodePage.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <memory>
 #include <random>
 
-#include "IconvText.h"
 #include "books/TextStream.h"
 #include "books/TxtBook.h"
 #include "platform/win/WideString.h"
+#include "support/IconvText.h"
 #include "support/ScopedCodePage.h"
 
 namespace {
