@@ -58,17 +58,20 @@ int DecodeThroughSystem(UINT codePage, const BYTE* bytes, WCHAR& out) {
     return length;
 }
 
-// Room for the units of a buffer of length bytes (a byte gives at most one unit) and
-// its terminating zero.
-WCHAR* NewUnits(int length) { return new (std::nothrow) WCHAR[size_t(length) + 1]; }
-
 int SystemDecodeBuffer(UINT codePage, const BYTE* bytes, int length, WCHAR* out) {
     return MultiByteToWideChar(codePage, 0, reinterpret_cast<const char*>(bytes), length, out, length);
 }
 
-// The result of a whole-buffer conversion of n units into out: zero-terminated, or
-// freed and null when the conversion failed.
-WCHAR* FinishUnits(WCHAR* out, int n, int& count) {
+// A whole buffer converted by convert (bytes, length, out), which returns the units it
+// wrote or 0 or less on failure, into a new zero-terminated array with room for them
+// all (a byte gives at most one unit).
+template <class Convert>
+WCHAR* ConvertWhole(const BYTE* bytes, int length, int& count, Convert convert) {
+    count = 0;
+    if (!bytes || length <= 0) return nullptr;
+    WCHAR* out = new (std::nothrow) WCHAR[size_t(length) + 1];
+    if (!out) return nullptr;
+    int n = convert(bytes, length, out);
     if (n <= 0) {
         delete[] out;
         return nullptr;
@@ -104,11 +107,9 @@ const BYTE kUtf16BEBom[] = {0xFE, 0xFF};
 }  // namespace
 
 WCHAR* CMultiByteCodec::DecodeBuffer(const BYTE* bytes, int length, int& count) const {
-    count = 0;
-    if (!bytes || length <= 0) return nullptr;
-    WCHAR* out = NewUnits(length);
-    if (!out) return nullptr;
-    return FinishUnits(out, SystemDecodeBuffer(codePage_, bytes, length, out), count);
+    return ConvertWhole(bytes, length, count, [this](const BYTE* b, int n, WCHAR* out) {
+        return SystemDecodeBuffer(codePage_, b, n, out);
+    });
 }
 
 BYTE* CMultiByteCodec::Encode(const WCHAR* text, int count, int& byteCount) const {
@@ -221,13 +222,10 @@ int DecodeWellFormedGbk(const CGbkCodec& codec, const BYTE* bytes, int length, W
 }  // namespace
 
 WCHAR* CGbkCodec::DecodeBuffer(const BYTE* bytes, int length, int& count) const {
-    count = 0;
-    if (!bytes || length <= 0) return nullptr;
-    WCHAR* out = NewUnits(length);
-    if (!out) return nullptr;
-    int n = DecodeWellFormedGbk(*this, bytes, length, out);
-    if (n < 0) n = SystemDecodeBuffer(936, bytes, length, out);
-    return FinishUnits(out, n, count);
+    return ConvertWhole(bytes, length, count, [this](const BYTE* b, int n, WCHAR* out) {
+        int units = DecodeWellFormedGbk(*this, b, n, out);
+        return units >= 0 ? units : SystemDecodeBuffer(936, b, n, out);
+    });
 }
 
 int CUtf8Codec::DecodeChar(const BYTE* b, WCHAR& out) const {
