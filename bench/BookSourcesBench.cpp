@@ -267,13 +267,13 @@ int main(int argc, char** argv) {
     // starting alone.
     if (argc == 3 && std::string(argv[1]) == "--read-whole") {
         CLocalFileProvider provider;
-        GetBookFactory()->SetFileProvider(&provider);
+        GetBookFactory()->SetFileProvider(&provider, &provider);
         {
             OpenBook b(argv[2]);
             ReadForward(b.stream);
             ReadBackward(b.stream);
         }
-        GetBookFactory()->SetFileProvider(nullptr);
+        GetBookFactory()->ClearFileProvider(&provider);
         std::printf("%ld\n", PeakKilobytes());
         return 0;
     }
@@ -285,7 +285,7 @@ int main(int argc, char** argv) {
     std::string folder = (std::filesystem::temp_directory_path() / "qm-bookbench-XXXXXX").string();
     if (!mkdtemp(folder.data())) return 1;
     CLocalFileProvider provider;
-    GetBookFactory()->SetFileProvider(&provider);
+    GetBookFactory()->SetFileProvider(&provider, &provider);
 
     std::string megabyte = qmtest::IconvEncode("GBK", NovelText(560000));  // about a megabyte
     std::string book1 = WriteFile(folder + "/one.txt", megabyte, 1 << 20);
@@ -402,7 +402,7 @@ int main(int argc, char** argv) {
     Line("peak memory, 200 MB book end to end", Format("%.1f MB", peak / 1024.0),
          Format("idle process %.1f MB", baseline / 1024.0), peak / (16 * 1024.0), "< 16 MB", peak > 0 && peak < 16 * 1024);
 
-    GetBookFactory()->SetFileProvider(nullptr);
+    GetBookFactory()->ClearFileProvider(&provider);
     std::filesystem::remove_all(folder);
     return 0;
 }

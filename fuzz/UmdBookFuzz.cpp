@@ -27,7 +27,7 @@ void Require(bool condition) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static CLocalFileProvider provider;
-    GetBookFactory()->SetFileProvider(&provider);
+    GetBookFactory()->SetFileProvider(&provider, &provider);
 
     auto* book = new CUmdBook(Copy(data, size));
     if (book->Open(u"fuzz.umd")) {

@@ -1,9 +1,9 @@
 #include "books/BookFactory.h"
 
+#include "books/FileProvider.h"
 #include "books/Paths.h"
 #include "books/TxtBook.h"
 #include "books/UmdBook.h"
-#include "books/FileProvider.h"
 
 namespace {
 
@@ -31,6 +31,19 @@ const char16_t* const kPictureBookTypes[] = {u"PIC", u"UMD", u"JPG", u"PNG", u"G
 CBookFactory* GetBookFactory() {
     static CBookFactory factory;
     return &factory;
+}
+
+BOOL CBookFactory::SetFileProvider(CFileProvider* provider, const void* owner) {
+    if (!provider || !owner || (owner_ && owner_ != owner)) return FALSE;
+    provider_ = provider;
+    owner_ = owner;
+    return TRUE;
+}
+
+void CBookFactory::ClearFileProvider(const void* owner) {
+    if (!owner || owner != owner_) return;
+    provider_ = nullptr;
+    owner_ = nullptr;
 }
 
 CByteStream* CBookFactory::StreamFor(CByteStream* given) const {

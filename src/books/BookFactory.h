@@ -10,8 +10,13 @@ class CBookFactory {
 public:
     virtual ~CBookFactory() = default;
 
-    // Set by the engine when it is built, cleared when it shuts down; not owned.
-    void SetFileProvider(CFileProvider* provider) { provider_ = provider; }
+    // The provider of new books' streams (not owned). The first engine built gives its
+    // own, and the factory keeps it until that same owner takes it back: a private engine
+    // built later neither replaces it nor, shutting down, clears it. FALSE, and nothing
+    // changes, when another owner's provider is in place or either pointer is null.
+    BOOL SetFileProvider(CFileProvider* provider, const void* owner);
+    // Clears the provider only for the owner that set it.
+    void ClearFileProvider(const void* owner);
     CFileProvider* GetFileProvider() const { return provider_; }
 
     // A new, closed text book for the type (an extension, any letter case) over the
@@ -26,6 +31,7 @@ private:
     CByteStream* StreamFor(CByteStream* given) const;
 
     CFileProvider* provider_ = nullptr;
+    const void* owner_ = nullptr;
 };
 
 CBookFactory* GetBookFactory();

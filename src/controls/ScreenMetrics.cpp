@@ -32,11 +32,13 @@ int ScaleY(int v) {
 }
 
 int GetStdHeight(unsigned kind) {
+    // Design heights by kind; kind 0 names none.
     static const int kDesign[] = {0, 22, 38, 25, 38, 40, 32, 14, 29};
+    static_assert(sizeof(kDesign) / sizeof(kDesign[0]) == kStdHeightIconToolbar + 1);
     constexpr int kMaxFontHeight = 27;
-    if (kind == 0 || kind >= sizeof(kDesign) / sizeof(kDesign[0])) return 0;
+    if (kind == 0 || kind > kStdHeightIconToolbar) return 0;
     int h = ScaleY(kDesign[kind]);
-    return kind == 7 && h > kMaxFontHeight ? kMaxFontHeight : h;
+    return kind == kStdHeightUIFont && h > kMaxFontHeight ? kMaxFontHeight : h;
 }
 
 HFONT CreateSizedFont(HDC dc, int height) {

@@ -9,9 +9,19 @@
 RECT* GetScreenRect(RECT* out);
 int ScaleX(int v);
 int ScaleY(int v);
-// Standard heights in pixels by kind: 1 page title row, 2 settings row, 3 bottom button
-// bar, 4 list row, 5 list row with a second line, 6 pop-up menu row, 7 user-interface
-// font (at most 27), 8 reading toolbar and search bar; 0 for any other kind.
+// The kinds of standard height.
+enum StdHeightKind : unsigned {
+    kStdHeightTitleRow = 1,  // a page's title row
+    kStdHeightSettingsRow = 2,
+    kStdHeightButtonBar = 3,  // the bar of buttons at a page's bottom
+    kStdHeightListRow = 4,    // a list row without a second line
+    kStdHeightListRowTwoLines = 5,
+    kStdHeightMenuRow = 6,      // a pop-up menu row
+    kStdHeightUIFont = 7,       // the user-interface font, at most 27 pixels
+    kStdHeightIconToolbar = 8,  // the reading screen's icon toolbar and the search bar
+};
+
+// A standard height in pixels; 0 for a kind not listed above.
 int GetStdHeight(unsigned kind);
 
 // A new font like the one selected in dc, with the given pixel height (the DC font's

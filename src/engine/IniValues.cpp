@@ -21,11 +21,8 @@ BOOL ReadIntInRange(CIniFile& ini, const WCHAR* section, const WCHAR* key, const
         value = stored != 0 ? range.max : range.min;
         return TRUE;
     }
-    if (stored < range.min || stored > range.max) {
-        if (range.kind == kOneOfRange) return FALSE;
-        stored = stored < range.min ? range.min : range.max;
-    }
-    value = stored;
+    if (!range.Contains(stored) && range.kind == kOneOfRange) return FALSE;
+    value = range.Clamp(stored);
     return TRUE;
 }
 

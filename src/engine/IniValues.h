@@ -5,22 +5,10 @@
 
 #include <string>
 
+#include "engine/SettingsRanges.h"
 #include "platform/win/WinTypes.h"
 
 class CIniFile;
-
-// How a number read from a file is held to its range.
-enum RangeKind {
-    kClampToRange,  // a value outside is moved to the nearer end
-    kOneOfRange,    // a value outside is not taken (a choice no page offers)
-    kOffOrOn,       // a switch stored as a number: 0 is min, any other value max
-};
-
-struct IntRange {
-    int min;
-    int max;
-    RangeKind kind;
-};
 
 // TRUE and value set when the key is there and its number fits the range (clamped
 // into it, or refused for a choice; a switch takes any number).

@@ -1,7 +1,11 @@
 #include "engine/ReadingSettings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+
+#include "engine/SettingsRanges.h"
+#include "platform/win/WinUser.h"
 
 namespace {
 
@@ -12,12 +16,12 @@ const WCHAR* const kEffectNames[kTransitionTypeCount] = {
 };
 
 constexpr int kDefaultSpeed = 10;
-constexpr int kCurlFrames = 10;  // the page curls (7, 8) always take 10 frames
+constexpr int kCurlFrames = 10;  // the page curls always take 10 frames
 constexpr int kLargeScreenFrames = 16;
 constexpr int kSmallScreenFrames = 20;
 
 int DefaultFrames(int type, bool largeScreen) {
-    if (type == 7 || type == 8) return kCurlFrames;
+    if (type == kTransitionCurlIn || type == kTransitionCurlOut) return kCurlFrames;
     return largeScreen ? kLargeScreenFrames : kSmallScreenFrames;
 }
 
@@ -35,12 +39,12 @@ const ColourScheme kColourSchemes[] = {
 };
 constexpr int kColourSchemeCount = sizeof(kColourSchemes) / sizeof(kColourSchemes[0]);
 
-const int kTextToolbarDefaults[] = {121, 122, 115, 117, 116};
-const int kPictureToolbarDefaults[] = {121, 122, 141, 142, 116};
+const int kTextToolbarDefaults[] = {kFnMainMenu, kFnAutoPlay, kFnSearch, kFnQuickSettings, kFnExit};
+const int kPictureToolbarDefaults[] = {kFnMainMenu, kFnAutoPlay, kFnRotatePictureLeft, kFnRotatePictureRight, kFnExit};
 
-// The toolbar editor can offer these; the rest are fixed or never on a toolbar.
-constexpr int kFirstUnusedCandidate = 114;
-constexpr int kLastUnusedCandidate = 127;
+// The functions a list of unused ones is drawn from.
+constexpr int kFirstUnusedCandidate = kFnBookmarks;
+constexpr int kLastUnusedCandidate = kFnShowDesktop;
 
 // Zone 1..3 of a span cut in thirds; 0 on or before its start and beyond its end.
 int TapZoneOf(int value, int start, int end) {
@@ -59,28 +63,39 @@ LONG RoundHalfAway(double value) { return static_cast<LONG>(std::round(value)); 
 }  // namespace
 
 const AnimationInfo kAnimationInfo[kAnimationCount] = {
-    {u"FullScreen", 0},  {u"NonFullScreen", 0}, {u"TxtPrevPage", 6}, {u"TxtNextPage", 5},
-    {u"PicPrevPage", 6}, {u"PicNextPage", 5},   {u"WinEnter", 5},    {u"WinLeave", 6},
-    {u"FileChanged", 11}, {u"SlidePlay", 1},
+    {u"FullScreen", kTransitionNone},       {u"NonFullScreen", kTransitionNone},
+    {u"TxtPrevPage", kTransitionSlideOut},  {u"TxtNextPage", kTransitionSlideIn},
+    {u"PicPrevPage", kTransitionSlideOut},  {u"PicNextPage", kTransitionSlideIn},
+    {u"WinEnter", kTransitionSlideIn},      {u"WinLeave", kTransitionSlideOut},
+    {u"FileChanged", kTransitionTurn},      {u"SlidePlay", kTransitionScrollLeft},
 };
 
+// The soft keys arrive as F1 and F2, the volume keys as F6 and F7.
 const KeyMapKey kKeyMapKeys[kKeyMapSize] = {
-    {0x26, u"Key_Up", 131, 131},       {0x28, u"Key_Down", 130, 130},
-    {0x25, u"Key_Left", 121, 121},     {0x27, u"Key_Right", 133, 142},
-    {0x70, u"Key_LeftSoft", 121, 121}, {0x71, u"Key_RightSoft", 133, 142},
-    {0x0D, u"Key_Enter", 134, 134},    {0x08, u"Key_Back", 0, 0},
-    {0x30, u"Key_0", 0, 0},            {0x31, u"Key_1", 121, 121},
-    {0x32, u"Key_2", 123, 123},        {0x33, u"Key_3", 126, 143},
-    {0x34, u"Key_4", 0, 0},            {0x35, u"Key_5", 0, 0},
-    {0x36, u"Key_6", 0, 0},            {0x37, u"Key_7", 0, 0},
-    {0x38, u"Key_8", 0, 0},            {0x39, u"Key_9", 0, 0},
-    {0x20, u"Key_Space", 0, 0},        {0x75, u"Key_VolUp", 131, 131},  // volume keys arrive as F6, F7
-    {0x76, u"Key_VolDown", 130, 130},
+    {VK_UP, u"Key_Up", kFnPreviousPage, kFnPreviousPage},
+    {VK_DOWN, u"Key_Down", kFnNextPage, kFnNextPage},
+    {VK_LEFT, u"Key_Left", kFnMainMenu, kFnMainMenu},
+    {VK_RIGHT, u"Key_Right", kFnRotateScreen, kFnRotatePictureRight},
+    {VK_F1, u"Key_LeftSoft", kFnMainMenu, kFnMainMenu},
+    {VK_F2, u"Key_RightSoft", kFnRotateScreen, kFnRotatePictureRight},
+    {VK_RETURN, u"Key_Enter", kFnToggleFullScreen, kFnToggleFullScreen},
+    {VK_BACK, u"Key_Back", kFnNone, kFnNone},
+    {'0', u"Key_0", kFnNone, kFnNone},
+    {'1', u"Key_1", kFnMainMenu, kFnMainMenu},
+    {'2', u"Key_2", kFnOpenBook, kFnOpenBook},
+    {'3', u"Key_3", kFnLoadTheme, kFnNextFitMode},
+    {'4', u"Key_4", kFnNone, kFnNone},
+    {'5', u"Key_5", kFnNone, kFnNone},
+    {'6', u"Key_6", kFnNone, kFnNone},
+    {'7', u"Key_7", kFnNone, kFnNone},
+    {'8', u"Key_8", kFnNone, kFnNone},
+    {'9', u"Key_9", kFnNone, kFnNone},
+    {VK_SPACE, u"Key_Space", kFnNone, kFnNone},
+    {VK_F6, u"Key_VolUp", kFnPreviousPage, kFnPreviousPage},
+    {VK_F7, u"Key_VolDown", kFnNextPage, kFnNextPage},
 };
 
-const WCHAR* GetEffectName(int type) {
-    return type >= 0 && type < kTransitionTypeCount ? kEffectNames[type] : u"";
-}
+const WCHAR* GetEffectName(int type) { return IsTransitionType(type) ? kEffectNames[type] : u""; }
 
 // ---- FXRecord, AnimationSettings ---------------------------------------------------
 
@@ -134,7 +149,7 @@ void AutoScrollMode::Clear() { *this = {kScrollOff, 0, 0}; }
 
 void FontStyle::SetDefaults() { *this = FontStyle(); }
 
-void FontStyle::SetSize(int n) { size = n < kMinSize ? kMinSize : n > kMaxSize ? kMaxSize : n; }
+void FontStyle::SetSize(int n) { size = GetSettingRange(kRangeFontSize).Clamp(n); }
 
 RGBColour FontStyle::GetContrastColour() const {
     RGBColour c = colour;
@@ -301,7 +316,9 @@ void FormatStatusLine(const StatusInfo& info, std::u16string& out) {
     char text[64];
     int n = std::snprintf(text, sizeof text, " %.1f%% %02d:%02d [%ld%%] ", info.GetPercent(), info.hour,
                           info.minute, static_cast<long>(info.battery));
-    out.assign(text, text + (n > 0 ? n : 0));  // the text is ASCII
+    // A progress far outside 0..1 makes a longer text than the buffer holds: it is cut.
+    size_t length = n < 0 ? 0 : std::min(static_cast<size_t>(n), sizeof text - 1);
+    out.assign(text, text + length);  // the text is ASCII
 }
 
 // ---- ReadingSettings ---------------------------------------------------------------

@@ -7,20 +7,19 @@
 #include <string>
 #include <vector>
 
+#include "engine/ReaderFunction.h"
 #include "graphics/RGBColour.h"
+#include "graphics/TransitionType.h"
 #include "platform/win/WinTypes.h"
 
 // ---- Transitions -------------------------------------------------------------------
-
-// Transition types 0..13, 0 being none.
-constexpr int kTransitionTypeCount = 14;
 
 // The fixed name of a transition type; an empty text for any other value.
 const WCHAR* GetEffectName(int type);
 
 // One transition setting, played by the transition player.
 struct FXRecord {
-    int type = 0;    // a transition type 0..13
+    int type = kTransitionNone;
     int speed = 0;   // minimum milliseconds per frame
     int frames = 0;  // frame count
     int sleep = 5;   // milliseconds slept per frame; never stored
@@ -115,13 +114,10 @@ struct FontStyle {
     bool antiFlicker = false;
     int quality = kQualityAntialiased;  // any value but 0 and 2 draws antialiased
 
-    static constexpr int kMinSize = 8;
-    static constexpr int kMaxSize = 50;
-
     void SetDefaults();
     int GetCellWidth() const { return bold ? size + 1 : size; }
     int GetLinePitch() const { return size + gap; }
-    void SetSize(int n);  // clamped to 8..50
+    void SetSize(int n);  // clamped to the range of Font_Size
     // Lowered by 40 on a very light colour, raised by 40 on a very dark one.
     RGBColour GetContrastColour() const;
     // Equal in what the text font is built from.
@@ -177,10 +173,6 @@ struct KeyMap {
     static int IndexOfKey(int virtualKey);
 };
 bool operator==(const KeyMap& a, const KeyMap& b);
-
-// Reader functions are 112..143; 0 means none.
-constexpr int kFirstReaderFunction = 112;
-constexpr int kLastReaderFunction = 143;
 
 typedef std::vector<int> ToolbarList;
 

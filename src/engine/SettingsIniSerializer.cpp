@@ -4,6 +4,7 @@
 #include "books/Paths.h"
 #include "books/TextCodec.h"
 #include "engine/IniValues.h"
+#include "engine/SettingsRanges.h"
 
 namespace {
 
@@ -28,8 +29,6 @@ const WCHAR kPicKeyboard[] = u"PicKeyboard";
 constexpr size_t kMaxPathChars = MAX_PATH - 1;
 constexpr size_t kMaxFaceChars = 31;
 
-// The toolbar editor keeps at most 7 functions.
-constexpr int kMaxToolbarItems = 7;
 // The two code pages of 8-bit text the reader knows.
 constexpr int kCodePageGbk = 936;
 constexpr int kCodePageBig5 = 950;
@@ -43,7 +42,7 @@ struct IntKey {
     const WCHAR* section;
     const WCHAR* key;
     int& (*field)(Record&);
-    IntRange range;
+    SettingRangeId range;
 };
 
 template <class Record>
@@ -58,20 +57,16 @@ struct BoolKey {
 #define STYLE_INT(expr) [](LayoutStyle& s) -> int& { return s.expr; }
 #define STYLE_BOOL(expr) [](LayoutStyle& s) -> bool& { return s.expr; }
 
-// The widest interval the auto-scroll page offers (page mode); the mode narrows it.
-constexpr IntRange kScrollWaitRange{1, 600, kClampToRange};
-constexpr IntRange kScrollSpeedRange{0, 5, kClampToRange};
-
 const IntKey<ReadingSettings> kGlobalInts[] = {
-    {kGlobSetting, u"ScreenMode", SETTINGS_INT(ScreenMode), {1, 3, kOneOfRange}},
-    {kGlobSetting, u"BackLight", SETTINGS_INT(BackLight), {1, 255, kClampToRange}},
-    {kGlobSetting, u"AutoSaveSeconds", SETTINGS_INT(AutoSaveSeconds), {0, 9, kClampToRange}},
-    {kGlobSetting, u"QuickSettingIndex", SETTINGS_INT(QuickSettingIndex), {1, 5, kClampToRange}},
-    {kWorkArea, u"PageVGap1", SETTINGS_INT(viewLayout.PageVGap1), {1, 80, kClampToRange}},
-    {kWorkArea, u"PageVGap2", SETTINGS_INT(viewLayout.PageVGap2), {1, 80, kClampToRange}},
-    {kWorkArea, u"PageHGap1", SETTINGS_INT(viewLayout.PageHGap1), {1, 80, kClampToRange}},
-    {kWorkArea, u"PageHGap2", SETTINGS_INT(viewLayout.PageHGap2), {1, 80, kClampToRange}},
-    {kInfoArea, u"FontSize", SETTINGS_INT(statusInfo.FontSize), {8, 40, kClampToRange}},
+    {kGlobSetting, u"ScreenMode", SETTINGS_INT(ScreenMode), kRangeScreenMode},
+    {kGlobSetting, u"BackLight", SETTINGS_INT(BackLight), kRangeBackLight},
+    {kGlobSetting, u"AutoSaveSeconds", SETTINGS_INT(AutoSaveSeconds), kRangeAutoSaveMinutes},
+    {kGlobSetting, u"QuickSettingIndex", SETTINGS_INT(QuickSettingIndex), kRangeQuickSettingIndex},
+    {kWorkArea, u"PageVGap1", SETTINGS_INT(viewLayout.PageVGap1), kRangePageGap},
+    {kWorkArea, u"PageVGap2", SETTINGS_INT(viewLayout.PageVGap2), kRangePageGap},
+    {kWorkArea, u"PageHGap1", SETTINGS_INT(viewLayout.PageHGap1), kRangePageGap},
+    {kWorkArea, u"PageHGap2", SETTINGS_INT(viewLayout.PageHGap2), kRangePageGap},
+    {kInfoArea, u"FontSize", SETTINGS_INT(statusInfo.FontSize), kRangeInfoFontSize},
 };
 
 const BoolKey<ReadingSettings> kGlobalBools[] = {
@@ -87,11 +82,11 @@ const BoolKey<ReadingSettings> kGlobalBools[] = {
 };
 
 const IntKey<ReadingSettings> kTextInts[] = {
-    {kTxtSetting, u"ScrollMode", SETTINGS_INT(autoScroll.mode), {kScrollPixel, kScrollEndless, kOneOfRange}},
-    {kTxtSetting, u"ScrollWaitTime", SETTINGS_INT(autoScroll.interval), kScrollWaitRange},
-    {kTxtSetting, u"ScrollSpeed", SETTINGS_INT(autoScroll.speed), kScrollSpeedRange},
+    {kTxtSetting, u"ScrollMode", SETTINGS_INT(autoScroll.mode), kRangeScrollMode},
+    {kTxtSetting, u"ScrollWaitTime", SETTINGS_INT(autoScroll.interval), kRangeScrollWaitTime},
+    {kTxtSetting, u"ScrollSpeed", SETTINGS_INT(autoScroll.speed), kRangeScrollSpeed},
     // Any value but 0 is on, as the reading page shows it; a negative one too.
-    {kTxtSetting, u"SaveLastLine", SETTINGS_INT(SaveLastLine), {0, 1, kOffOrOn}},
+    {kTxtSetting, u"SaveLastLine", SETTINGS_INT(SaveLastLine), kRangeSaveLastLine},
 };
 
 const BoolKey<ReadingSettings> kTextBools[] = {
@@ -106,15 +101,15 @@ const BoolKey<ReadingSettings> kTextBools[] = {
 };
 
 const IntKey<ReadingSettings> kPictureInts[] = {
-    {kPicSlideSetting, u"WaitTime", SETTINGS_INT(WaitTime), {1, 30, kClampToRange}},
-    {kPicNormalSetting, u"AlignMode", SETTINGS_INT(AlignMode), {1, 3, kOneOfRange}},
-    {kPicNormalSetting, u"ZoomMode", SETTINGS_INT(ZoomMode), {1, 4, kOneOfRange}},
+    {kPicSlideSetting, u"WaitTime", SETTINGS_INT(WaitTime), kRangeSlideSeconds},
+    {kPicNormalSetting, u"AlignMode", SETTINGS_INT(AlignMode), kRangeAlignMode},
+    {kPicNormalSetting, u"ZoomMode", SETTINGS_INT(ZoomMode), kRangeZoomMode},
 };
 
 const IntKey<LayoutStyle> kLayoutInts[] = {
-    {kSysLayout, u"Font_ClearType", STYLE_INT(font.quality), {kQualityDefault, kQualityClearType, kOneOfRange}},
-    {kSysLayout, u"Font_Size", STYLE_INT(font.size), {8, 60, kClampToRange}},
-    {kSysLayout, u"Font_Gap", STYLE_INT(font.gap), {1, 30, kClampToRange}},
+    {kSysLayout, u"Font_ClearType", STYLE_INT(font.quality), kRangeFontQuality},
+    {kSysLayout, u"Font_Size", STYLE_INT(font.size), kRangeFontSize},
+    {kSysLayout, u"Font_Gap", STYLE_INT(font.gap), kRangeFontGap},
 };
 
 const BoolKey<LayoutStyle> kLayoutBools[] = {
@@ -123,23 +118,18 @@ const BoolKey<LayoutStyle> kLayoutBools[] = {
     {kSysLayout, u"Font_AntiFlicker", STYLE_BOOL(font.antiFlicker)},
 };
 
-// Each transition record: prefix + these, type 0..13, speed and frames as the
-// animation page allows them.
+// Each transition record: prefix + these.
 const WCHAR kFxType[] = u"FX_Type";
 const WCHAR kFxSpeed[] = u"FX_Speed";
 const WCHAR kFxFrames[] = u"FX_Frames";
-constexpr IntRange kFxTypeRange{0, kTransitionTypeCount - 1, kOneOfRange};
-constexpr IntRange kFxSpeedRange{5, 40, kClampToRange};
-constexpr IntRange kFxFramesRange{10, 50, kClampToRange};
 
-// Toolbars and key maps hold reader functions; a key may also hold 0 for none.
-constexpr IntRange kFunctionRange{kFirstReaderFunction, kLastReaderFunction, kOneOfRange};
-
-bool IsKeyFunction(LONG f) { return f == 0 || (f >= kFunctionRange.min && f <= kFunctionRange.max); }
+BOOL ReadSetting(CIniFile& ini, const WCHAR* section, const WCHAR* key, SettingRangeId range, int& value) {
+    return ReadIntInRange(ini, section, key, GetSettingRange(range), value);
+}
 
 template <class Record, size_t N>
 void ReadKeys(CIniFile& ini, const IntKey<Record> (&keys)[N], Record& record) {
-    for (const auto& k : keys) ReadIntInRange(ini, k.section, k.key, k.range, k.field(record));
+    for (const auto& k : keys) ReadSetting(ini, k.section, k.key, k.range, k.field(record));
 }
 
 template <class Record, size_t N>
@@ -171,10 +161,10 @@ void WriteColour(CIniFile& ini, const WCHAR* key, const RGBColour& colour) {
     ini.SetInt(kSysLayout, key, colour.red + 256 * colour.green + 65536 * colour.blue);
 }
 
-// The interval and speed the auto-scroll page allows for the configured mode.
+// The interval the auto-scroll page allows for the configured mode; a pixel-step mode
+// that moved no pixel would never move.
 void LimitAutoScroll(AutoScrollMode& scroll) {
-    int maxInterval = scroll.mode == kScrollPage ? 600 : scroll.mode == kScrollLine ? 60 : 20;
-    if (scroll.interval > maxInterval) scroll.interval = maxInterval;
+    scroll.interval = ScrollWaitTimeRange(scroll.mode).Clamp(scroll.interval);
     if (scroll.IsPixelStep() && scroll.speed < 1) scroll.speed = 1;
 }
 
@@ -184,9 +174,9 @@ std::u16string FxKey(int record, const WCHAR* part) { return kAnimationInfo[reco
 void ReadAnimation(CIniFile& ini, AnimationSettings& animation) {
     for (int i = 0; i < kAnimationCount; ++i) {
         FXRecord& r = animation.records[i];
-        ReadIntInRange(ini, kMMSetting, FxKey(i, kFxType).c_str(), kFxTypeRange, r.type);
-        ReadIntInRange(ini, kMMSetting, FxKey(i, kFxSpeed).c_str(), kFxSpeedRange, r.speed);
-        ReadIntInRange(ini, kMMSetting, FxKey(i, kFxFrames).c_str(), kFxFramesRange, r.frames);
+        ReadSetting(ini, kMMSetting, FxKey(i, kFxType).c_str(), kRangeTransitionType, r.type);
+        ReadSetting(ini, kMMSetting, FxKey(i, kFxSpeed).c_str(), kRangeFrameMilliseconds, r.speed);
+        ReadSetting(ini, kMMSetting, FxKey(i, kFxFrames).c_str(), kRangeFrameCount, r.frames);
     }
 }
 
@@ -266,7 +256,7 @@ void SettingsIniSerializer::SelectStyle(int type, const std::u16string& skinPath
 void SettingsIniSerializer::ReadGlobalSettings(CIniFile& ini, ReadingSettings& settings) {
     int type = CurrentStyle().type;
     std::u16string skinPath;
-    ReadIntInRange(ini, kGlobSetting, u"RenderStyleType", {kUIStyleSkinFile, kUIStyleModern, kOneOfRange}, type);
+    ReadSetting(ini, kGlobSetting, u"RenderStyleType", kRangeUIStyleType, type);
     ReadText(ini, kGlobSetting, u"RenderStylePath", skinPath, kMaxPathChars);
     SelectStyle(type, skinPath);
 
@@ -348,11 +338,11 @@ void SettingsIniSerializer::WritePictureSettings(CIniFile& ini, const ReadingSet
 
 void SettingsIniSerializer::ReadToolbar(CIniFile& ini, ToolbarList& list, const WCHAR* section) {
     int count = 0;
-    ReadIntInRange(ini, section, u"Count", {0, kMaxToolbarItems, kClampToRange}, count);
+    ReadSetting(ini, section, u"Count", kRangeToolbarCount, count);
     if (count == 0) return;
-    list.resize(count, 0);
+    list.resize(count, kFnNone);
     for (int n = 0; n < count; ++n) {
-        ReadIntInRange(ini, section, NumberedKey(u"ToolbarItem", n).c_str(), kFunctionRange, list[n]);
+        ReadSetting(ini, section, NumberedKey(u"ToolbarItem", n).c_str(), kRangeReaderFunction, list[n]);
     }
 }
 

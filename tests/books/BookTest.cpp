@@ -6,19 +6,15 @@
 #include "books/BookFactory.h"
 #include "books/TxtBook.h"
 #include "books/UmdBook.h"
-#include "engine/LocalFileProvider.h"
 #include "platform/win/WideString.h"
+#include "support/ScopedFactoryProvider.h"
 #include "support/TempDir.h"
 
 namespace {
 
 class Books : public ::testing::Test {
 protected:
-    void SetUp() override {
-        setenv("QUILLMERE_CARD", dir.Path().c_str(), 1);
-        GetBookFactory()->SetFileProvider(&provider);
-    }
-    void TearDown() override { GetBookFactory()->SetFileProvider(nullptr); }
+    void SetUp() override { setenv("QUILLMERE_CARD", dir.Path().c_str(), 1); }
     static std::u16string Dev(const std::string& name) { return u"\\Storage Card\\" + Utf8ToUtf16(name); }
 
     // A TXT book opened on a file holding bytes.
@@ -37,7 +33,7 @@ protected:
     }
 
     qmtest::TempDir dir;
-    CLocalFileProvider provider;
+    qmtest::ScopedFactoryProvider factory;
 };
 
 // A picture book with a contents list, to see the first and last entry answers.
@@ -81,7 +77,7 @@ TEST_F(Books, FactoryMakesBooksByExtension) {
     }
     EXPECT_EQ(GetBookFactory()->CreatePictureBook(u"CBZ", nullptr), nullptr);
 
-    GetBookFactory()->SetFileProvider(nullptr);
+    factory.Release();
     EXPECT_EQ(GetBookFactory()->CreateTextBook(u"TXT", nullptr), nullptr);
     EXPECT_EQ(GetBookFactory()->CreatePictureBook(u"JPG", nullptr), nullptr);
     EXPECT_EQ(GetBookFactory(), GetBookFactory());

@@ -9,8 +9,8 @@
 #include "IconvText.h"
 #include "books/BookFactory.h"
 #include "books/TextStream.h"
-#include "engine/LocalFileProvider.h"
 #include "platform/win/WideString.h"
+#include "support/ScopedFactoryProvider.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -48,15 +48,11 @@ class RealSizeBooks : public ::testing::TestWithParam<Encoding> {
 protected:
     void SetUp() override {
         setenv("QUILLMERE_CARD", dir.Path().c_str(), 1);
-        GetBookFactory()->SetFileProvider(&provider);
         MultiByteCodePage = GetParam().codePage;
     }
-    void TearDown() override {
-        GetBookFactory()->SetFileProvider(nullptr);
-        MultiByteCodePage = 936;
-    }
+    void TearDown() override { MultiByteCodePage = 936; }
     qmtest::TempDir dir;
-    CLocalFileProvider provider;
+    qmtest::ScopedFactoryProvider factory;
 };
 
 // Simplified and traditional characters, with GBK characters whose trail byte is a

@@ -8,8 +8,8 @@
 #include "books/TextStream.h"
 #include "books/UmdBook.h"
 #include "books/UmdPictureLister.h"
-#include "engine/LocalFileProvider.h"
 #include "platform/win/WideString.h"
+#include "support/ScopedFactoryProvider.h"
 #include "support/TempDir.h"
 
 using namespace umdtest;
@@ -26,15 +26,11 @@ std::u16string LongText(size_t units) {
 
 class Umd : public ::testing::Test {
 protected:
-    void SetUp() override {
-        setenv("QUILLMERE_CARD", dir.Path().c_str(), 1);
-        GetBookFactory()->SetFileProvider(&provider);
-    }
-    void TearDown() override { GetBookFactory()->SetFileProvider(nullptr); }
+    void SetUp() override { setenv("QUILLMERE_CARD", dir.Path().c_str(), 1); }
 
     std::unique_ptr<CUmdBook> Open(const std::string& bytes, int expected = 1) {
         dir.Write("book.umd", bytes);
-        auto book = std::make_unique<CUmdBook>(provider.CreateStream());
+        auto book = std::make_unique<CUmdBook>(factory.Provider().CreateStream());
         EXPECT_EQ(book->Open(u"\\Storage Card\\book.umd"), expected);
         return book;
     }
@@ -48,7 +44,7 @@ protected:
     }
 
     qmtest::TempDir dir;
-    CLocalFileProvider provider;
+    qmtest::ScopedFactoryProvider factory;
 };
 
 }  // namespace
@@ -202,7 +198,7 @@ TEST_F(Umd, DamagedBlocksEndTheRead) {
 
 TEST_F(Umd, ComicListsOneEntryPerPicture) {
     dir.Write("comic.umd", Comic({"\xFF\xD8one", "\x89PNGtwo", "GIF89three"}));
-    CUmdPictureLister lister(provider.CreateStream());
+    CUmdPictureLister lister(factory.Provider().CreateStream());
     ASSERT_EQ(lister.Open(u"\\Storage Card\\comic.umd"), 1);
     EXPECT_TRUE(lister.IsOpen());
     ASSERT_EQ(lister.Entries().size(), 3u);
@@ -237,7 +233,7 @@ TEST_F(Umd, ComicAndTextBooksAreTellApart) {
     TextBook text;
     text.text = u"文字";
     dir.Write("text.umd", text.Bytes());
-    CUmdPictureLister lister(provider.CreateStream());
+    CUmdPictureLister lister(factory.Provider().CreateStream());
     EXPECT_EQ(lister.Open(u"\\Storage Card\\text.umd"), 0);
     auto book = Open(Comic({"pic"}), 0);  // a comic is no text book
     EXPECT_EQ(lister.Open(u"\\Storage Card\\missing.umd"), 0);
@@ -247,7 +243,7 @@ TEST_F(Umd, PictureCutShortByTheEndOfTheFileFailsWhenShown) {
     std::string comic = Comic({"first", std::string(100, 'p')});
     comic.resize(comic.size() - 60);  // the end record and part of the second picture are gone
     dir.Write("cut.umd", comic);
-    CUmdPictureLister lister(provider.CreateStream());
+    CUmdPictureLister lister(factory.Provider().CreateStream());
     ASSERT_EQ(lister.Open(u"\\Storage Card\\cut.umd"), 1);
     ASSERT_EQ(lister.Entries().size(), 2u);
     EXPECT_EQ(lister.Info().blocks[1].storedLength, 100u - 51u);  // no more than the file holds

@@ -2,19 +2,17 @@
 // A fresh program folder for one test: the settings, history and theme files land in
 // a temporary folder, reachable by device path.
 
-#include <cstdlib>
 #include <string>
 
 #include "platform/files/WinFiles.h"
 #include "platform/win/WideString.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 namespace qmtest {
 
 class ProgramFolder {
 public:
-    ProgramFolder() { setenv("QUILLMERE_HOME", dir.Path().c_str(), 1); }
-
     // The device path of a file in the folder ("" for the folder itself).
     std::u16string Device(const std::string& name = "") const {
         return HostPathToDevice(name.empty() ? dir.Path() : dir.File(name));
@@ -36,6 +34,7 @@ public:
     }
 
     TempDir dir;
+    ScopedEnv home{"QUILLMERE_HOME", dir.Path()};
 };
 
 }  // namespace qmtest

@@ -188,6 +188,12 @@ TEST(ReadingSettingsTest, StatusPercentTruncatesAndFormats) {
     std::u16string line;
     FormatStatusLine(info, line);
     EXPECT_EQ(line, u" 45.6% 09:05 [80%] ");
+    // A nonsense progress makes a text longer than a status line holds; it is cut.
+    StatusInfo wild = info;
+    wild.progress = 1e300;
+    FormatStatusLine(wild, line);
+    EXPECT_EQ(line.size(), 63u);
+    EXPECT_EQ(line[0], u' ');
 
     StatusInfo other = info;
     other.progress = 0.4561;
@@ -330,8 +336,10 @@ TEST(ReadingSettingsTest, ApplyFromCopiesOnlyTheAppliedPart) {
 
 TEST(ReadingSettingsTest, FontStyleOperations) {
     FontStyle f;
-    f.SetSize(60);
-    EXPECT_EQ(f.size, 50);
+    f.SetSize(60);  // the largest size the font pages offer
+    EXPECT_EQ(f.size, 60);
+    f.SetSize(61);
+    EXPECT_EQ(f.size, 60);
     f.SetSize(2);
     EXPECT_EQ(f.size, 8);
     f.SetSize(20);

@@ -8,6 +8,7 @@
 #include "books/IniFile.h"
 #include "books/TextCodec.h"
 #include "engine/ProgramFolder.h"
+#include "support/ScopedCodePage.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ protected:
     }
 
     qmtest::ProgramFolder folder;
+    qmtest::ScopedCodePage codePage;  // loading a file sets it
 };
 
 // Every value differs from its default and lies inside the range a page allows.
@@ -234,7 +236,8 @@ TEST_F(SettingsFile, OutOfRangeValuesAreHeldToWhatThePagesAllow) {
         {u"TxtSetting", u"ScrollWaitTime", u"0", FIELD(autoScroll.interval), 1},
         {u"TxtSetting", u"ScrollWaitTime", u"100", FIELD(autoScroll.interval), 20},  // pixel mode
         {u"TxtSetting", u"ScrollSpeed", u"0", FIELD(autoScroll.speed), 1},
-        {u"TxtSetting", u"ScrollSpeed", u"9", FIELD(autoScroll.speed), 5},
+        {u"TxtSetting", u"ScrollSpeed", u"9", FIELD(autoScroll.speed), 9},
+        {u"TxtSetting", u"ScrollSpeed", u"61", FIELD(autoScroll.speed), 60},
         {u"TxtSetting", u"SaveLastLine", u"7", FIELD(SaveLastLine), 1},
         {u"TxtSetting", u"SaveLastLine", u"-7", FIELD(SaveLastLine), 1},  // non-zero is on
         {u"TxtSetting", u"SaveLastLine", u"0", FIELD(SaveLastLine), 0},
@@ -255,6 +258,82 @@ TEST_F(SettingsFile, OutOfRangeValuesAreHeldToWhatThePagesAllow) {
     for (const Case& c : cases) {
         std::u16string text = u"\r\n[" + std::u16string(c.section) + u"]\r\n" + c.key + u"=" + c.value + u"\r\n";
         EXPECT_EQ(c.field(LoadText(text)), c.expected) << Utf16ToUtf8(text);
+    }
+}
+
+// Records at the ends of what the pages, the reader functions and the defaults can set:
+// each is written, read and written again, and the two files must be equal, so no
+// value the program wrote itself was held to a narrower range on reading.
+TEST_F(SettingsFile, EveryValueTheProgramSetsComesBack) {
+    struct Case {
+        const char* name;
+        void (*set)(ReadingSettings&);
+    };
+    const Case cases[] = {
+        {"defaults", [](ReadingSettings&) {}},
+        {"lowest",
+         [](ReadingSettings& s) {
+             s.BackLight = 1;
+             s.AutoSaveSeconds = 0;
+             s.QuickSettingIndex = 1;
+             for (FXRecord& r : s.animation.records) r.Set(kTransitionNone, 5, 10);
+             s.viewLayout.PageVGap1 = s.viewLayout.PageVGap2 = s.viewLayout.PageHGap1 = s.viewLayout.PageHGap2 = 1;
+             s.statusInfo.FontSize = 8;
+             s.autoScroll.SetLine(1);
+             s.SaveLastLine = 0;
+             s.textStyle.font.size = 8;
+             s.textStyle.font.gap = 1;
+             s.textStyle.font.quality = kQualityDefault;
+             s.textToolbar = {kFnMainMenu, kFnExit};  // what "清空工具栏" leaves
+             for (int& f : s.textKeyMap.functions) f = kFnNone;
+             s.WaitTime = 1;
+             s.AlignMode = 1;
+             s.ZoomMode = 1;
+         }},
+        {"highest",
+         [](ReadingSettings& s) {
+             s.ScreenMode = kScreenModeVertical;
+             s.BackLight = 255;
+             s.AutoSaveSeconds = 9;
+             s.QuickSettingIndex = 5;
+             for (FXRecord& r : s.animation.records) r.Set(kTransitionPaperForward, 40, 50);
+             s.viewLayout.PageVGap1 = s.viewLayout.PageVGap2 = s.viewLayout.PageHGap1 = s.viewLayout.PageHGap2 = 80;
+             s.statusInfo.FontSize = 40;
+             s.textStyle.font.size = 60;  // the font page's largest
+             s.textStyle.font.gap = 30;
+             s.textStyle.font.quality = kQualityClearType;
+             s.autoScroll.SetEndless(20, 60);  // the speed keys go up to the font size
+             s.textToolbar = {kFnMainMenu, kFnBookmarks,      kFnSearch, kFnQuickSettings,
+                              kFnAutoPlay, kFnPreviousChapter, kFnExit};  // seven, the editor's most
+             for (int i = 0; i < kKeyMapSize; ++i) s.pictureKeyMap.functions[i] = kLastReaderFunction - i;
+             s.WaitTime = 30;
+             s.AlignMode = 3;
+             s.ZoomMode = 4;
+         }},
+        // The speed keys in pixel mode at the default font size.
+        {"pixel scroll, speed 8", [](ReadingSettings& s) { s.autoScroll.SetPixel(20, 8); }},
+        {"pixel scroll, speed 16", [](ReadingSettings& s) { s.autoScroll.SetPixel(1, 16); }},
+        {"line scroll", [](ReadingSettings& s) { s.autoScroll.SetLine(60); }},
+        {"page scroll", [](ReadingSettings& s) { s.autoScroll.SetPage(600); }},
+        {"page scroll, default", [](ReadingSettings& s) { s.autoScroll.SetPage(200); }},
+        {"large-screen transitions", [](ReadingSettings& s) { s.animation.SetDefaults(true); }},
+        {"curl transition",
+         [](ReadingSettings& s) { s.animation.records[kFxTxtNextPage].SetDefaults(kTransitionCurlIn, true); }},
+        {"stored gravity mode", [](ReadingSettings& s) { s.ScreenMode = kScreenModeGravity; }},
+        {"middle choices",
+         [](ReadingSettings& s) {
+             s.textStyle.font.quality = kQualityAntialiased;
+             s.AlignMode = 2;
+             s.ZoomMode = 3;
+         }},
+    };
+    for (const Case& c : cases) {
+        ReadingSettings written;
+        c.set(written);
+        Save(written);
+        std::string first = folder.Read(kSettingsName);
+        Save(Load());
+        EXPECT_EQ(folder.Read(kSettingsName), first) << c.name;
     }
 }
 

@@ -15,10 +15,7 @@ namespace fs = std::filesystem;
 
 class Themes : public ::testing::Test {
 protected:
-    void SetUp() override {
-        setenv("QUILLMERE_CARD", card.Path().c_str(), 1);
-        fs::create_directories(folder.Host("Themes"));
-    }
+    void SetUp() override { fs::create_directories(folder.Host("Themes")); }
     std::u16string Picture(const std::string& name, const std::string& bytes) {
         card.Write(name, bytes);
         return u"\\Storage Card\\" + Utf8ToUtf16(name);
@@ -27,6 +24,7 @@ protected:
 
     qmtest::ProgramFolder folder;
     qmtest::TempDir card;
+    qmtest::ScopedEnv cardFolder{"QUILLMERE_CARD", card.Path()};
     CFileSystem fileSystem;
     SettingsIniSerializer store;
 };
