@@ -6,6 +6,7 @@
 #include "books/FileProvider.h"
 #include "books/Paths.h"
 #include "engine/FeedbackWindow.h"
+#include "engine/ReaderFunction.h"
 #include "engine/SettingsStore.h"
 #include "engine/Themes.h"
 #include "engine/document/BookDocument.h"
@@ -23,8 +24,9 @@ const WCHAR kNavigatingText[] = u"书籍导航中,请等待...";
 }  // namespace
 
 CReaderEngine::CReaderEngine(CFileProvider* provider) : provider_(provider) {
-    CBookFactory* factory = GetBookFactory();
-    if (!factory->GetFileProvider()) factory->SetFileProvider(provider);
+    // The first engine's provider makes the streams of new books; a later engine's
+    // is refused and changes nothing.
+    if (provider) GetBookFactory()->SetFileProvider(provider, this);
 }
 
 CReaderEngine::~CReaderEngine() {
@@ -102,8 +104,7 @@ void CReaderEngine::Shutdown() {
     // The private engines of pages run on defaults and must never write the files.
     if (initialized_) SaveSettings();
     if (provider_) {
-        CBookFactory* factory = GetBookFactory();
-        if (factory->GetFileProvider() == provider_) factory->SetFileProvider(nullptr);
+        GetBookFactory()->ClearFileProvider(this);
         delete provider_;
         provider_ = nullptr;
     }
@@ -145,7 +146,7 @@ bool CReaderEngine::OpenBookAt(const WCHAR* path, const BookEntry* at) {
         document_ = OpenBook(path, at);
         ok = document_ != nullptr;
     }
-    PageCommand(123, nullptr);
+    PageCommand(kFnOpenBook, nullptr);
     if (!ok) {
         OpenFailure failure;
         failure.engine = this;
@@ -300,8 +301,8 @@ void CReaderEngine::Paint(CDCRef& dc, HDC) {
 void CReaderEngine::TurnPage(int function) {
     if (!HasDocument()) return;
     DocumentCall call(this);
-    if (function == 130) document_->PageDown();
-    if (function == 131) document_->PageUp();
+    if (function == kFnNextPage) document_->PageDown();
+    if (function == kFnPreviousPage) document_->PageUp();
 }
 
 void CReaderEngine::PageCommand(int function, HBITMAP) {
@@ -448,13 +449,13 @@ bool CReaderEngine::ExecuteCommand(int function) {
 
 bool CReaderEngine::ExecuteEngineFallback(int function) {
     switch (function) {
-        case 134:
+        case kFnToggleFullScreen:
             SetFullScreen(!settings_.viewLayout.fullScreen);
             return true;
-        case 137:
+        case kFnNavigateToNext:
             NavigateToNext();
             return true;
-        case 138:
+        case kFnNavigateToPrevious:
             NavigateToPrevious();
             return true;
         default:

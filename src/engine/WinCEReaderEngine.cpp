@@ -5,6 +5,7 @@
 #include "books/Paths.h"
 #include "engine/EngineServices.h"
 #include "engine/FeedbackWindow.h"
+#include "engine/ReaderFunction.h"
 #include "engine/document/BookDocument.h"
 #include "engine/document/WinCETextDocument.h"
 #include "engine/paint/DCRef.h"
@@ -88,21 +89,21 @@ void CWinCEReaderEngine::PageCommand(int function, HBITMAP newScreen) {
     // Each change plays its transition here once transitions exist; until then the
     // view repaints at once, as with no transition.
     switch (function) {
-        case 122:
+        case kFnAutoPlay:
             Invalidate(true, nullptr);
             return;
-        case 123:
+        case kFnOpenBook:
             if (!host_) return;
             if (GetEngineServices().CloseCurrentFeedbackWnd) GetEngineServices().CloseCurrentFeedbackWnd();
             Invalidate(true, nullptr);
             return;
-        case 130:
-        case 131:
+        case kFnNextPage:
+        case kFnPreviousPage:
             if (!HasDocument()) return;
             TurnPage(function);
             Invalidate(true, nullptr);
             return;
-        case 134:
+        case kFnToggleFullScreen:
             if (HasDocument()) Invalidate(true, nullptr);
             return;
         default:
@@ -228,21 +229,21 @@ bool CWinCEReaderEngine::ExecuteCommand(int function) {
 
 bool CWinCEReaderEngine::ExecuteOwnCommand(int function) {
     switch (function) {
-        case 112:
+        case kFnDayNight:
             ChooseDayNight();
             return true;
-        case 113:
+        case kFnInnerBookList:
             ShowInnerBookPage();
             return true;
-        case 121:
+        case kFnMainMenu:
             ShowMainMenu();
             return true;
-        case 123: {
+        case kFnOpenBook: {
             std::u16string path;
             if (ChooseBookFile(path)) OpenAtSavedPosition(path.c_str());
             return true;
         }
-        case 124: {
+        case kFnRecentBooks: {
             int index = ShowHistoryDialog();
             if (index >= 0 && index < int(GetHistory().size())) {
                 HistoryEntry chosen = GetHistory()[size_t(index)];
@@ -250,13 +251,13 @@ bool CWinCEReaderEngine::ExecuteOwnCommand(int function) {
             }
             return true;
         }
-        case 125:
+        case kFnChapters:
             ShowChapterPage();
             return true;
-        case 127:
+        case kFnShowDesktop:
             MinimizeWindow();
             return true;
-        case 133: {
+        case kFnRotateScreen: {
             int orientation = GetSettings().orientation;
             RotateDisplay(orientation < kOrientationCount ? orientation + 1 : 1);
             return true;

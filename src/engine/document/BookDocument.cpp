@@ -3,6 +3,7 @@
 #include "books/FileProvider.h"
 #include "books/FileSystem.h"
 #include "engine/ReaderEngine.h"
+#include "engine/ReaderFunction.h"
 
 CBookDocument::CBookDocument(CReaderEngine* engine) : engine_(engine), tools_(this) {
     if (engine_) engine_->AddListener(this);
@@ -44,16 +45,16 @@ BOOL CBookDocument::OpenNextFile() { return OpenNeighbourFile(*this, true); }
 
 BOOL CBookDocument::ExecuteCommonCommand(int function) {
     switch (function) {
-        case 119:
+        case kFnPreviousFile:
             OpenPrevFile();
             return 1;
-        case 120:
+        case kFnNextFile:
             OpenNextFile();
             return 1;
-        case 135:
+        case kFnNextChapter:
             OpenNextEntry();
             return 1;
-        case 136:
+        case kFnPreviousChapter:
             OpenPrevEntry();
             return 1;
         default:

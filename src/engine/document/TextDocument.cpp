@@ -6,6 +6,7 @@
 #include "books/BookFactory.h"
 #include "books/Paths.h"
 #include "engine/ReaderEngine.h"
+#include "engine/ReaderFunction.h"
 #include "engine/SettingsStore.h"
 #include "engine/document/BookOpeners.h"
 #include "engine/document/ChapterScan.h"
@@ -413,32 +414,32 @@ void CTextDocument::ChangeScrollSpeed(int step) {
 BOOL CTextDocument::ExecuteCommand(int function, int) {
     CReaderEngine* engine = GetEngine();
     switch (function) {
-        case 118: {
+        case kFnAddBookmark: {
             BookEntry entry;
             if (GetCurrentEntry(entry)) AddBookmark(entry);
             return 1;
         }
-        case 128:
+        case kFnScrollSlower:
             ChangeScrollSpeed(-1);
             return 1;
-        case 129:
+        case kFnScrollFaster:
             ChangeScrollSpeed(+1);
             return 1;
-        case 130:
+        case kFnNextPage:
             if (Settings().runningScroll.IsPixelStep()) {
                 ChangeScrollSpeed(-1);
                 return 1;
             }
             StopAutoPlay();
-            if (!IsAtEnd() && engine) engine->PageCommand(130, nullptr);
+            if (!IsAtEnd() && engine) engine->PageCommand(kFnNextPage, nullptr);
             return 1;
-        case 131:
+        case kFnPreviousPage:
             if (Settings().runningScroll.IsPixelStep()) {
                 ChangeScrollSpeed(+1);
                 return 1;
             }
             StopAutoPlay();
-            if (!IsAtStart() && engine) engine->PageCommand(131, nullptr);
+            if (!IsAtStart() && engine) engine->PageCommand(kFnPreviousPage, nullptr);
             return 1;
         default:
             return ExecuteCommonCommand(function);
