@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "books/IconvText.h"
+#include "engine/FakeBook.h"
 #include "engine/LocalFileProvider.h"
 #include "engine/WinCEReaderEngine.h"
 #include "engine/document/WinCETextDocument.h"
@@ -66,6 +68,20 @@ public:
     CBookDocument* CreateDocumentForKind(int kind) override {
         return kind == kTextDocument ? new TestTextDocument(this, width, realFont) : nullptr;
     }
+    // Paths whose file is one of the fakes open as that fake book.
+    CBookDocument* OpenBook(const WCHAR* path, const BookEntry* at) override {
+        auto fake = path ? fakes.find(GetArchiveOuterPath(path)) : fakes.end();
+        if (fake == fakes.end()) return CWinCEReaderEngine::OpenBook(path, at);
+        auto* book = new FakeBook(fake->first, fake->second);
+        if (!book->Open(path)) {
+            delete book;
+            return nullptr;
+        }
+        auto* document = static_cast<CTextDocument*>(CreateDocumentForKind(kTextDocument));
+        if (document->AttachBook(book, at ? at->position : 0)) return document;
+        delete document;
+        return nullptr;
+    }
     // The text area is width x height pixels (the view less its 2-pixel margins).
     void SetTextArea(int width, int height, int fontSize = 10, int gap = 2) {
         ReadingSettings& s = GetSettings();
@@ -78,6 +94,7 @@ public:
 
     WidthRule width;
     bool realFont = false;
+    std::map<std::u16string, FakeBookSpec> fakes;
 };
 
 // Counts every notification and keeps the last failed path.
