@@ -614,7 +614,9 @@ BOOL CTextDocument::FindNext(const WCHAR* text, int count, DWORD& found, DWORD& 
 }
 
 BOOL CTextDocument::ScanChapters(WCHAR prefix, WCHAR word, std::vector<BookEntry>& list) {
-    if (!IsOpen() || Stream()->AtEnd()) return 0;
+    // The scan reads from the start whatever the page: a book whose page reaches the
+    // end of the text has headings too.
+    if (!IsOpen()) return 0;
     if (!Stream()->Seek(0)) return 0;
     return ScanChapterHeadings(*Stream(), prefix, word, list);
 }
