@@ -37,6 +37,10 @@ public:
 
     // A context that owns the host window's drawing context; the caller deletes it.
     CDCRef* GetViewDC();
+    // The running timers' ids (0 when off) and the backlight request (null when none).
+    UINT_PTR GetMinuteTimer() const { return minuteTimer_; }
+    UINT_PTR GetIdleTimer() const { return idleTimer_; }
+    HANDLE GetBacklightHold() const { return backlight_; }
     void SetMinuteTimer(bool on);
     // off true stops timer 12, false starts it.
     void SetIdleTimer(bool off);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "books/IconvText.h"
+#include "engine/EngineServices.h"
 #include "engine/FakeBook.h"
 #include "engine/LocalFileProvider.h"
 #include "engine/WinCEReaderEngine.h"
@@ -19,6 +20,7 @@
 #include "engine/typeset/TypesetLine.h"
 #include "engine/ProgramFolder.h"
 #include "support/ScopedCodePage.h"
+#include "platform/win/WinUser.h"
 
 namespace qmtest {
 
@@ -29,6 +31,11 @@ public:
     FixedWidthPainter(const ReadingSettings& settings, WidthRule rule) : settings_(settings), rule_(std::move(rule)) {}
     void BeginMeasure(CReaderEngine*) override { ++brackets; }
     void EndMeasure(CReaderEngine*) override {}
+    void Paint(CDCRef&, CBookDocument*, const RECT& view, const RECT* dirty) override {
+        ++paints;
+        paintedView = view;
+        paintedDirty = dirty ? *dirty : view;
+    }
     int GetCharWidth(const WCHAR* text, int count) override {
         int total = 0;
         for (int i = 0; i < count; ++i) total += Width(text[i]);
@@ -40,6 +47,8 @@ public:
         return c < 0x100 ? size / 2 : size;
     }
     int brackets = 0;
+    int paints = 0;
+    RECT paintedView{}, paintedDirty{};
 
 private:
     const ReadingSettings& settings_;
@@ -91,6 +100,9 @@ public:
         s.textStyle.font.gap = gap;
     }
     CTextDocument* Text() const { return dynamic_cast<CTextDocument*>(GetDocument()); }
+    FixedWidthPainter* Painter() const {
+        return Text() ? dynamic_cast<FixedWidthPainter*>(Text()->GetTextPainter()) : nullptr;
+    }
 
     WidthRule width;
     bool realFont = false;
@@ -134,6 +146,41 @@ inline std::string PageKey(const TypesetPage& page) {
     }
     return key;
 }
+
+// The engine's table of pages for one test, put back as it was afterwards.
+class ScopedEngineServices {
+public:
+    ScopedEngineServices() : saved_(GetEngineServices()) {}
+    ~ScopedEngineServices() { GetEngineServices() = saved_; }
+    EngineServices* operator->() { return &GetEngineServices(); }
+
+private:
+    EngineServices saved_;
+};
+
+// A plain top-level window for the engine to draw into and post to.
+class HostWindow {
+public:
+    HostWindow() {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = DefWindowProcW;
+        wc.lpszClassName = u"EngineTestHost";
+        RegisterClassW(&wc);
+        hwnd = CreateWindowExW(0, u"EngineTestHost", u"", WS_POPUP | WS_VISIBLE, 0, 0, 480, 640, nullptr, nullptr,
+                               nullptr, nullptr);
+    }
+    ~HostWindow() { DestroyWindow(hwnd); }
+    HostWindow(const HostWindow&) = delete;
+    HostWindow& operator=(const HostWindow&) = delete;
+    // The WM_COMMAND ids waiting for the window, taken off the queue.
+    std::vector<int> PostedCommands() {
+        std::vector<int> ids;
+        MSG m;
+        while (PeekMessageW(&m, hwnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) ids.push_back(int(m.wParam));
+        return ids;
+    }
+    HWND hwnd;
+};
 
 // A program folder with books in it, opened through a test engine.
 class EngineTest : public ::testing::Test {
