@@ -16,3 +16,6 @@ bool IsChapterNumberChar(WCHAR c);
 // the word and the rest of its line, without the blanks between the parts, at most 39
 // characters). 0 when the stream cannot step back where the scan needs it.
 BOOL ScanChapterHeadings(CBufferedTextStream& stream, WCHAR prefix, WCHAR word, std::vector<BookEntry>& list);
+// The same, reading every character: what a faster scan must agree with.
+BOOL ScanChapterHeadingsByCharacter(CBufferedTextStream& stream, WCHAR prefix, WCHAR word,
+                                    std::vector<BookEntry>& list);

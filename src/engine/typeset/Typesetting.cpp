@@ -247,14 +247,18 @@ bool ReadParagraphByCharacter(CBufferedTextStream* stream, CLineBuffer& buffer) 
 }
 
 // The multibyte code page: back to two consecutive breaks (or a paragraph separator,
-// or as many characters as the buffer holds), then forward again, so that the
-// characters and their positions are those of forward reading. Single breaks inside
-// stay characters of the paragraph.
+// or as many characters as the buffer holds), in reading order with the positions of
+// forward reading. Single breaks inside stay characters of the paragraph. (The
+// characters met stepping back are those reading forward from the paragraph's start
+// meets, as the codec steps back exactly as it steps forward, so one pass suffices.)
 bool ReadParagraphByCodePage(CBufferedTextStream* stream, CLineBuffer& buffer) {
-    const int32_t end = Tell(stream);
-    int breaks = 0;
     int stepped = 0;
     bool ok = true;
+    // Breaks just stepped over: they end the paragraph when a second one follows, and
+    // belong to it when a character does.
+    WCHAR pending = 0;
+    int32_t pendingAt = 0;
+    bool hasPending = false;
     WCHAR c = 0;
     for (;;) {
         if (!stream->ReadCharBackward(c)) {
@@ -262,25 +266,21 @@ bool ReadParagraphByCodePage(CBufferedTextStream* stream, CLineBuffer& buffer) {
             break;
         }
         ++stepped;
+        int32_t at = Tell(stream);
         if (IsLineBreakChar(c)) {
-            if (++breaks == 2) break;
+            if (hasPending) break;
+            pending = c, pendingAt = at, hasPending = true;
         } else if (c == kParagraphSeparator) {
-            ++breaks;
             break;
         } else {
-            breaks = 0;
-            // Every character stepped over goes into the buffer on the way forward.
+            if (hasPending) buffer.Append(pending, pendingAt);
+            hasPending = false;
+            buffer.Append(c, at);
+            // Every character stepped over is one of the paragraph's.
             if (stepped >= buffer.Capacity()) break;
         }
     }
-    const int32_t start = ok ? Tell(stream) : 0;
-    if (!ok) stream->Seek(0);
-    for (int i = 0; i < breaks; ++i) stream->ReadChar(c);
-    while (Tell(stream) < end) {
-        int32_t at = Tell(stream);
-        if (!stream->ReadChar(c) || !buffer.Append(c, at)) break;
-    }
-    stream->Seek(DWORD(start));
+    buffer.Reverse();
     return ok;
 }
 

@@ -3,6 +3,12 @@
 #include "engine/EngineFixture.h"
 #include "engine/document/ChapterScan.h"
 
+#include <memory>
+#include <random>
+
+#include "books/TxtBook.h"
+#include "engine/document/TextSearch.h"
+
 using namespace qmtest;
 
 namespace {
@@ -114,6 +120,85 @@ TEST_F(TextSearchTest, TheEngineScansChaptersOfABookItOpens) {
     ASSERT_TRUE(scanner.ScanChapters(path.c_str(), from, u'第', u'章', found));
     ASSERT_EQ(found.size(), 2u);
     EXPECT_EQ(std::u16string(found[1].title), u"第二章 承");
+}
+
+}  // namespace
+
+namespace {
+
+// A stream over a TXT book of these bytes held in memory.
+std::unique_ptr<CBufferedTextStream> MemoryStream(const std::string& bytes) {
+    BYTE* buffer = new BYTE[bytes.size()];
+    std::copy(bytes.begin(), bytes.end(), buffer);
+    auto* book = new CTxtBook(new CMemoryStream(buffer, DWORD(bytes.size()), u"mem.txt"));
+    book->Open(u"mem.txt");
+    auto stream = std::make_unique<CBufferedTextStream>();
+    stream->Open(book, CBufferedTextStream::kDocumentWindow);
+    stream->Seek(0);
+    return stream;
+}
+
+// GBK text of headings, near-headings and other text, with single lead bytes that pair
+// with the next character so that some prefixes are not at a character start.
+std::string HeadingSoup(std::mt19937& random, size_t pieces) {
+    const std::u16string parts[] = {u"第", u"章", u"节", u" ", u"十二", u"3", u"零", u"\r\n", u"\n", u"正文内容", u"第第", u"。"};
+    std::string bytes = "ab";
+    for (size_t i = 0; i < pieces; ++i) {
+        if (random() % 6 == 0) bytes += char(0xB0 + random() % 39);  // pairs with the 第 or 章 after it
+        bytes += IconvEncode("GBK", parts[random() % (random() % 6 == 0 ? 3 : 12)]);
+    }
+    return bytes;
+}
+
+TEST(FastTextScans, TheChapterScanAgreesWithReadingEveryCharacter) {
+    ScopedCodePage codePage(936);
+    std::mt19937 random(11);
+    std::vector<std::string> books;
+    for (int i = 0; i < 30; ++i) books.push_back(HeadingSoup(random, 400 + random() % 3000));
+    std::u16string run;  // a run of lead bytes longer than the scan follows back
+    for (int i = 0; i < 3000; ++i) run += i % 7 == 3 ? u"第三章" : u"文";
+    books.push_back("ab" + IconvEncode("GBK", run) + "\r\n" + IconvEncode("GBK", run));
+    for (const std::string& bytes : books) {
+        SCOPED_TRACE(&bytes - books.data());
+        for (char16_t word : {u'章', u'节'}) {
+            auto fast = MemoryStream(bytes), slow = MemoryStream(bytes);
+            std::vector<BookEntry> a, b;
+            EXPECT_EQ(ScanChapterHeadings(*fast, u'第', word, a), ScanChapterHeadingsByCharacter(*slow, u'第', word, b));
+            ASSERT_EQ(a.size(), b.size());
+            for (size_t i = 0; i < a.size(); ++i) {
+                EXPECT_EQ(a[i].position, b[i].position);
+                EXPECT_EQ(std::u16string(a[i].title), std::u16string(b[i].title));
+            }
+            EXPECT_EQ(fast->Tell(), slow->Tell());
+        }
+    }
+}
+
+TEST(FastTextScans, TheSearchAgreesWithTheStreamsOwn) {
+    ScopedCodePage codePage(936);
+    std::mt19937 random(5);
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE(round);
+        std::string bytes = HeadingSoup(random, 2000 + random() % 40000);
+        std::u16string text = IconvDecode("GBK", bytes);
+        size_t from = random() % text.size(), length = 1 + random() % 6;
+        std::u16string pattern = round % 4 == 0 ? u"不在书里的字" : text.substr(from, std::min(length, text.size() - from));
+        auto fast = MemoryStream(bytes), slow = MemoryStream(bytes);
+        DWORD start = DWORD(random() % bytes.size());
+        fast->Seek(start);
+        slow->Seek(start);
+        for (int repeat = 0; repeat < 3; ++repeat) {
+            DWORD fp = 0, fl = 0, sp = 0, sl = 0;
+            BOOL f = FindInStream(*fast, pattern.data(), int(pattern.size()), fp, fl);
+            BOOL s = slow->Find(pattern.data(), int(pattern.size()), sp, sl);
+            ASSERT_EQ(f, s);
+            if (f) {
+                EXPECT_EQ(fp, sp);
+                EXPECT_EQ(fl, sl);
+            }
+            EXPECT_EQ(fast->Tell(), slow->Tell());
+        }
+    }
 }
 
 }  // namespace

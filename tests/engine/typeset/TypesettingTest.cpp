@@ -3,6 +3,8 @@
 #include "engine/EngineFixture.h"
 #include "engine/typeset/Typesetting.h"
 
+#include <random>
+
 using namespace qmtest;
 
 namespace {
@@ -196,6 +198,54 @@ TEST_F(TypesettingTest, TheBlockOfLinesIsCentredInTheTextArea) {
     EXPECT_EQ(origin.x, 102 - 3);
     EXPECT_EQ(origin.y, 2);
     EXPECT_EQ(PageEnd(document->GetPage(), false).x, 99 - 12 * 8);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TypesettingTest, AParagraphReadBackwardIsWhatReadingForwardGives) {
+    // Random text of every kind of character, breaks included: each
+    // paragraph read backward holds the characters forward reading decodes, at their
+    // positions, each one starting where the one before ends.
+    std::mt19937 random(3);
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        std::string bytes;
+        for (int i = 0; i < 3000; ++i) {
+            unsigned kind = random() % 10;
+            if (kind == 0) {
+                bytes += '\n';
+            } else if (kind == 1) {
+                bytes += '\r';
+            } else if (kind < 5) {
+                bytes += char(' ' + random() % 90);
+            } else {
+                bytes += char(0xB0 + random() % 39);  // a GB2312 character
+                bytes += char(0xA1 + random() % 94);
+            }
+        }
+        bytes.insert(0, "ab");  // recognised as the code page, not as UTF-8
+        CTextDocument* document = Open(Book("damaged.txt", bytes));
+        CBufferedTextStream& stream = *document->GetHolder().stream;
+        DWORD end = DWORD(bytes.size());
+        stream.Seek(end);
+        for (bool more = true; more;) {
+            CLineBuffer buffer;
+            more = ReadParagraphBackward(document->GetHolder(), buffer);
+            DWORD back = stream.Tell();
+            for (int i = 0; i < buffer.Count(); ++i) {
+                stream.Seek(DWORD(buffer.PositionAt(i)));
+                WCHAR c = 0;
+                ASSERT_TRUE(stream.ReadChar(c));
+                ASSERT_EQ(c, buffer.CharAt(i));
+                DWORD next = i + 1 < buffer.Count() ? DWORD(buffer.PositionAt(i + 1)) : stream.Tell();
+                ASSERT_EQ(stream.Tell(), next);
+            }
+            stream.Seek(back);
+        }
+        engine.CloseDocument(false);
+    }
 }
 
 }  // namespace
