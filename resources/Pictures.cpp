@@ -1,15 +1,14 @@
 #include "resources/Pictures.h"
 
-#include <array>
-
 #include "platform/win/Resource.h"
 
-namespace {
+// The table the art generator writes at build time.
+extern const ResourceEntry kBuiltInPictures[];
+extern const size_t kBuiltInPictureCount;
 
-// The pictures arrive with the UI styles; until then the table is empty and every
-// lookup finds nothing, which the picture object treats as a missing resource.
-const std::array<ResourceEntry, 0> kPictures{};
+const ResourceEntry* BuiltInPictures(size_t* count) {
+    *count = kBuiltInPictureCount;
+    return kBuiltInPictures;
+}
 
-}  // namespace
-
-void RegisterPictureResources() { RegisterResources(kPictures.data(), kPictures.size()); }
+void RegisterPictureResources() { RegisterResources(kBuiltInPictures, kBuiltInPictureCount); }

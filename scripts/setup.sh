@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   pkg-config cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev zip
-  zlib1g-dev libminizip-dev libhtmlcxx-dev libchm-dev libtinyxml-dev
+  zlib1g-dev libminizip-dev libhtmlcxx-dev libchm-dev libtinyxml-dev libarchive-dev
   libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev libjpeg-dev libgif-dev
   libpixman-1-dev fonts-wqy-microhei fonts-dejavu-core xvfb xauth clang libclang-rt-14-dev
 )

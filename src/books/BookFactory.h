@@ -26,9 +26,18 @@ public:
     virtual CTextLayoutBook* CreateTextBook(const WCHAR* type, CByteStream* stream);
     // A new single-picture book for "PIC", "UMD", "JPG", "PNG", "GIF" and "BMP".
     CPictureLayoutBook* CreatePictureBook(const WCHAR* type, CByteStream* stream);
+    // The picture collection a path names, opened: a picture file opens as its
+    // folder's book on that picture, a UMD comic or a CBZ archive as itself, and an
+    // archive path "container|entry" as the container on that entry (a container
+    // without type, or an existing folder, is a picture folder). Null when the path
+    // names no picture collection or it does not open.
+    CPictureLayoutBook* OpenPictureCollection(const WCHAR* path);
 
 private:
     CByteStream* StreamFor(CByteStream* given) const;
+    // The collection's type ("PIC", "UMD", "CBZ" or another extension), with the path
+    // its book opens; empty for a plain path that is no picture book file.
+    std::u16string PictureCollectionType(const WCHAR* path, std::u16string& openPath) const;
 
     CFileProvider* provider_ = nullptr;
     const void* owner_ = nullptr;

@@ -1,7 +1,6 @@
 #include "books/EntryLister.h"
 
 #include "books/Paths.h"
-#include "platform/win/WideString.h"
 
 int CEntryLister::Close() {
     containerPath_.clear();
@@ -28,18 +27,40 @@ const TocEntry* CEntryLister::GetNextEntry() const {
 
 int CEntryLister::FindEntry(const WCHAR* path) const {
     if (!path) return -1;
+    // An archive may hold "A.txt" beside "a.txt": the name asked for wins over its
+    // namesakes in other letter case.
     size_t length = size_t(WideStrLen(path));
+    int sameButCase = -1;
     for (size_t i = 0; i < entries_.size(); ++i) {
-        if (entries_[i].path.size() == length && StrEqualNoCase(entries_[i].path.c_str(), path)) return int(i);
+        const std::u16string& entry = entries_[i].path;
+        if (entry.size() != length) continue;
+        if (entry.compare(0, length, path, length) == 0) return int(i);
+        if (sameButCase < 0 && StrEqualNoCase(entry.c_str(), path)) sameButCase = int(i);
     }
-    return -1;
+    return sameButCase;
 }
 
+namespace {
+
+int IsBookEntryName(const WCHAR* name) {
+    const WCHAR* ext = GetFileExt(name);
+    return StrEqualNoCase(ext, u"TXT") || StrEqualNoCase(ext, u"UMD");
+}
+
+}  // namespace
+
 int CEntryLister::AcceptBookEntry(const std::u16string& entryPath, BYTE level) {
+    return AcceptFileEntry(entryPath, level, IsBookEntryName);
+}
+
+int CEntryLister::AcceptPictureEntry(const std::u16string& entryPath, BYTE level) {
+    return AcceptFileEntry(entryPath, level, IsPictureFile);
+}
+
+int CEntryLister::AcceptFileEntry(const std::u16string& entryPath, BYTE level, int (*acceptsName)(const WCHAR*)) {
     if (entryPath.empty() || entryPath.back() == u'/') return 0;
     const WCHAR* name = GetFileName(entryPath.c_str());
-    const WCHAR* dot = WcsRChr(name, u'.');
-    if (!dot || !(StrEqualNoCase(dot + 1, u"TXT") || StrEqualNoCase(dot + 1, u"UMD"))) return 0;
+    if (!acceptsName(name)) return 0;
     entries_.emplace_back(std::u16string(name), entryPath, level, BYTE(1));
     return 1;
 }

@@ -24,9 +24,12 @@ public:
     const TocEntry* GetCurrentEntry() const;
     const TocEntry* GetPrevEntry() const;
     const TocEntry* GetNextEntry() const;
-    // The first entry whose path equals path ignoring case, or -1.
+    // The entry whose path is path, else the first whose path equals it ignoring case;
+    // -1 when none.
     int FindEntry(const WCHAR* path) const;
     TocList& Entries() { return entries_; }
+    const TocList& Entries() const { return entries_; }
+    int CurrentIndex() const { return currentIndex_; }
     const std::u16string& ContainerPath() const { return containerPath_; }
 
 protected:
@@ -34,6 +37,11 @@ protected:
     ~CEntryLister() { CEntryLister::Close(); }
     // Takes TXT and UMD files, leaving out folder entries (paths ending in "/").
     int AcceptBookEntry(const std::u16string& entryPath, BYTE level);
+    // Takes JPG, PNG, BMP and GIF files the same way.
+    int AcceptPictureEntry(const std::u16string& entryPath, BYTE level);
+    // Appends the entry, titled with its file name, when it is no folder entry and the
+    // filter takes its file name; 1 when added.
+    int AcceptFileEntry(const std::u16string& entryPath, BYTE level, int (*acceptsName)(const WCHAR* name));
     // Makes entry index current.
     void SetCurrent(int index);
 

@@ -76,6 +76,8 @@ const WCHAR* GetFileExt(const WCHAR* path) {
     return dot ? dot + 1 : nullptr;
 }
 
+const WCHAR* GetFileNameExt(const WCHAR* path) { return GetFileExt(GetFileName(path)); }
+
 const WCHAR* GetFileDir(const WCHAR* path) {
     static WCHAR buffer[kFileDirChars];
     if (!path) return nullptr;

@@ -28,6 +28,9 @@ const WCHAR* GetFileName(const WCHAR* path);
 // Just after the last "." of the whole string (separators do not stop the search);
 // null when there is none.
 const WCHAR* GetFileExt(const WCHAR* path);
+// The extension of the path's last element only (after its last "/" or "\"): null
+// when that element has no ".", even when a folder above it has one.
+const WCHAR* GetFileNameExt(const WCHAR* path);
 // Everything before the last "/" or "\", in a static buffer that the next call
 // overwrites; empty without a separator; null for a null path and for a folder part
 // longer than the buffer's 259 characters (it is refused rather than cut).
