@@ -168,7 +168,20 @@ BOOL CTextDocument::GetCurrentEntry(BookEntry& entry) {
     return 1;
 }
 
-BOOL CTextDocument::IsAtEnd() { return IsOpen() && Stream()->AtEnd(); }
+BOOL CTextDocument::IsAtEnd() {
+    if (!IsOpen()) return 0;
+    CBufferedTextStream* stream = Stream();
+    if (stream->AtEnd()) return 1;
+    // A text that ends inside a character (a lead byte without its trail) has nothing
+    // more to read either: page down there would show the same page for ever.
+    DWORD here = stream->Tell();
+    WCHAR c = 0;
+    if (stream->ReadChar(c)) {
+        stream->Seek(here);
+        return 0;
+    }
+    return 1;
+}
 
 BOOL CTextDocument::IsAtStart() { return IsOpen() && !page_.lines.empty() && page_.lines.front().start == 0; }
 
@@ -194,7 +207,7 @@ void CTextDocument::RestartReadingAt(int32_t position, bool paragraphStart) {
 }
 
 BOOL CTextDocument::PageDown() {
-    if (!IsOpen() || Stream()->AtEnd()) return 0;
+    if (!IsOpen() || IsAtEnd()) return 0;
     TypesetPage next = NewPageLikeCurrent();
     if (Settings().SaveLastLine && !page_.lines.empty()) next.lines.push_back(page_.lines.back());
     bool ok = FillPageForward(holder_, next);

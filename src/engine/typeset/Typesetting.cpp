@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr WCHAR kIdeographicSpace = 0x3000;
 // A width is kept in 8 bits: wider characters count as the widest width it holds, so
 // that what is laid out and what is drawn agree.
 constexpr int kMaxCharWidth = 255;

@@ -174,6 +174,16 @@ TEST_F(TextDocumentTest, GoingToAPlaceOnTheLastPageIsASuccess) {
     EXPECT_FALSE(document->GoToPosition(-1));
 }
 
+TEST_F(TextDocumentTest, ATextThatEndsInsideACharacterEndsThere) {
+    // A lead byte without its trail: nothing more can be read, so page down stops.
+    engine.SetTextArea(150, 130);
+    CTextDocument* document = Open(Book("cut.txt", IconvEncode("GBK", u"一二三") + "\xB5"));
+    EXPECT_TRUE(document->IsAtEnd());
+    std::string page = PageKey(document->GetPage());
+    EXPECT_FALSE(document->PageDown());
+    EXPECT_EQ(PageKey(document->GetPage()), page);
+}
+
 TEST_F(TextDocumentTest, ChaptersBeforeAndAfterThePage) {
     engine.SetTextArea(150, 130);
     Open(Book("chapters.txt", std::string(1000, 'x')));
