@@ -299,10 +299,10 @@ void CReaderEngine::Paint(CDCRef& dc, HDC) {
 }
 
 void CReaderEngine::TurnPage(int function) {
-    if (!HasDocument()) return;
-    DocumentCall call(this);
-    if (function == kFnNextPage) document_->PageDown();
-    if (function == kFnPreviousPage) document_->PageUp();
+    WithDocument([&](CBookDocument& document) {
+        if (function == kFnNextPage) document.PageDown();
+        if (function == kFnPreviousPage) document.PageUp();
+    });
 }
 
 void CReaderEngine::PageCommand(int function, HBITMAP) {
@@ -388,39 +388,27 @@ ToolbarList* CReaderEngine::GetToolbarItems() {
 KeyMap* CReaderEngine::GetKeyMap() { return HasDocument() ? document_->GetKeyMap() : &settings_.textKeyMap; }
 
 void CReaderEngine::ForwardToolEvent(int a, int b, int c) {
-    if (!HasDocument()) return;
-    DocumentCall call(this);
-    document_->ForwardToolEvent(a, b, c);
+    WithDocument([&](CBookDocument& document) { document.ForwardToolEvent(a, b, c); });
 }
 
 void CReaderEngine::OnPenDown(UINT flags, int x, int y) {
-    if (!HasDocument()) return;
-    DocumentCall call(this);
-    document_->OnPenDown(flags, x, y);
+    WithDocument([&](CBookDocument& document) { document.OnPenDown(flags, x, y); });
 }
 
 void CReaderEngine::OnPenUp(UINT flags, int x, int y) {
-    if (!HasDocument()) return;
-    DocumentCall call(this);
-    document_->OnPenUp(flags, x, y);
+    WithDocument([&](CBookDocument& document) { document.OnPenUp(flags, x, y); });
 }
 
 void CReaderEngine::OnPenMove(UINT flags, int x, int y) {
-    if (!HasDocument()) return;
-    DocumentCall call(this);
-    document_->OnPenMove(flags, x, y);
+    WithDocument([&](CBookDocument& document) { document.OnPenMove(flags, x, y); });
 }
 
 void CReaderEngine::OnZoom(int kind) {
-    if (!HasDocument()) return;
-    DocumentCall call(this);
-    document_->OnZoom(kind);
+    WithDocument([&](CBookDocument& document) { document.OnZoom(kind); });
 }
 
 void CReaderEngine::ForwardDocumentEvent(int a) {
-    if (!HasDocument()) return;
-    DocumentCall call(this);
-    document_->ForwardDocumentEvent(a);
+    WithDocument([&](CBookDocument& document) { document.ForwardDocumentEvent(a); });
 }
 
 void CReaderEngine::OnKey(int virtualKey) {
@@ -434,9 +422,7 @@ void CReaderEngine::OnKey(int virtualKey) {
 }
 
 void CReaderEngine::OnTimer(UINT_PTR id) {
-    if (!HasDocument()) return;
-    DocumentCall call(this);
-    document_->OnTimer(id);
+    WithDocument([&](CBookDocument& document) { document.OnTimer(id); });
 }
 
 bool CReaderEngine::ExecuteCommand(int function) {

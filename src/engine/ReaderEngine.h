@@ -156,6 +156,14 @@ protected:
         CReaderEngine* engine_;
     };
 
+    // Runs f on the open document inside a document call; nothing without one.
+    template <class F>
+    void WithDocument(F&& f) {
+        if (!HasDocument()) return;
+        DocumentCall call(this);
+        f(*document_);
+    }
+
     // The functions the engine carries out when the document leaves them: full screen
     // (134) and back and forward (137, 138).
     bool ExecuteEngineFallback(int function);

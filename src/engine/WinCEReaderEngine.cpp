@@ -267,6 +267,13 @@ bool CWinCEReaderEngine::ExecuteOwnCommand(int function) {
     }
 }
 
+int CWinCEReaderEngine::RunPage(int (*show)(CReaderEngine*, CWnd*), int none) {
+    BeginModal();
+    int result = show ? show(this, nullptr) : none;
+    EndModal();
+    return result;
+}
+
 void CWinCEReaderEngine::BeginModal() {
     SetMinuteTimer(false);
     PauseAutoPlay(true);
@@ -289,19 +296,11 @@ void CWinCEReaderEngine::ChooseDayNight() {
     NotifySettingsChanged(0);
 }
 
-void CWinCEReaderEngine::ShowInnerBookPage() {
-    auto show = GetEngineServices().ShowInnerBookList;
-    BeginModal();
-    if (show) show(this, nullptr);
-    EndModal();
-}
+void CWinCEReaderEngine::ShowInnerBookPage() { RunPage(GetEngineServices().ShowInnerBookList, 0); }
 
 void CWinCEReaderEngine::ShowMainMenu() {
-    auto show = GetEngineServices().ShowMainMenuDlg;
     if (host_) UpdateWindow(host_);
-    BeginModal();
-    if (show) show(this, nullptr);
-    EndModal();
+    RunPage(GetEngineServices().ShowMainMenuDlg, 0);
 }
 
 bool CWinCEReaderEngine::ChooseBookFile(std::u16string& path) {
@@ -330,20 +329,9 @@ bool CWinCEReaderEngine::ChooseBookFile(std::u16string& path) {
     return ok;
 }
 
-int CWinCEReaderEngine::ShowHistoryDialog() {
-    auto show = GetEngineServices().ShowReadHisDlg;
-    BeginModal();
-    int index = show ? show(this, nullptr) : -1;
-    EndModal();
-    return index;
-}
+int CWinCEReaderEngine::ShowHistoryDialog() { return RunPage(GetEngineServices().ShowReadHisDlg, -1); }
 
-void CWinCEReaderEngine::ShowChapterPage() {
-    auto show = GetEngineServices().ShowChapterDlg;
-    BeginModal();
-    if (show) show(this, nullptr);
-    EndModal();
-}
+void CWinCEReaderEngine::ShowChapterPage() { RunPage(GetEngineServices().ShowChapterDlg, 0); }
 
 void CWinCEReaderEngine::MinimizeWindow() {
     if (host_) ShowWindow(GetTopLevelWindow(host_), SW_MINIMIZE);

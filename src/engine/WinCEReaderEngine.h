@@ -7,6 +7,8 @@
 
 #include <string>
 
+class CWnd;
+
 #include "engine/ReaderEngine.h"
 
 class CWinCEReaderEngine : public CReaderEngine {
@@ -69,6 +71,9 @@ public:
 
 private:
     bool ExecuteOwnCommand(int function);
+    // A page of the table (none: nothing shows) around the modal bracket; what it
+    // returned, or none.
+    int RunPage(int (*show)(CReaderEngine*, CWnd*), int none);
 
     HWND host_ = nullptr;
     HANDLE backlight_ = nullptr;

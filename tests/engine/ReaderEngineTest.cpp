@@ -131,6 +131,29 @@ TEST_F(ReaderEngineTest, TheViewRepaintsTheUnionOfWhatWasInvalidated) {
     EXPECT_EQ(engine.Painter()->paints, 3);
 }
 
+TEST_F(ReaderEngineTest, AStatusChangeRepaintsOnlyTheFullScreenStatusBand) {
+    engine.SetTextArea(200, 300);
+    Open(NovelBook("a.txt"));
+    ReadingSettings& s = engine.GetSettings();
+    CDCRef dc(nullptr, nullptr, false);
+    engine.Paint(dc, nullptr);
+    engine.NotifyStatusChanged(0);
+    EXPECT_TRUE(IsRectEmpty(&engine.GetDirtyRect()));  // not in full screen
+    engine.SetFullScreen(true);
+    engine.Paint(dc, nullptr);
+    engine.NotifyStatusChanged(0);
+    // The text area ends 2 + 12 + 2 pixels above the view's bottom (304).
+    RECT upright{2, 304 - 2 - 14 - 14 - 2, 202, 304};
+    EXPECT_TRUE(EqualRect(&engine.GetDirtyRect(), &upright));
+    engine.Paint(dc, nullptr);
+    engine.SetVerticalText(true);
+    engine.Paint(dc, nullptr);
+    engine.NotifyStatusChanged(0);
+    RECT vertical{0, 2, 14 + 2, 302};
+    EXPECT_TRUE(EqualRect(&engine.GetDirtyRect(), &vertical));
+    EXPECT_EQ(s.statusInfo.GetInfoHeight(), 14);
+}
+
 TEST_F(ReaderEngineTest, OnlyWhatTheLayoutNeedsOfAFontIsApplied) {
     Open(NovelBook("a.txt"));
     RecordingListener listener;
