@@ -22,8 +22,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "../tests/books/IconvText.h"
-#include "../tests/books/UmdBuilder.h"
+#include "../tests/support/IconvText.h"
+#include "../tests/support/UmdBuilder.h"
 #include "books/BookFactory.h"
 #include "books/TextStream.h"
 #include "books/UmdBook.h"

@@ -17,8 +17,6 @@ const WCHAR* LastSeparator(const WCHAR* path) {
     return found;
 }
 
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; }
-
 int HasExtension(const WCHAR* path, std::initializer_list<const char16_t*> extensions) {
     const WCHAR* ext = GetFileExt(path);
     if (!ext) return 0;

@@ -7,6 +7,7 @@
 #include "books/TxtBook.h"
 #include "books/UmdBook.h"
 #include "platform/win/WideString.h"
+#include "support/ScopedEnv.h"
 #include "support/ScopedFactoryProvider.h"
 #include "support/TempDir.h"
 
@@ -14,7 +15,6 @@ namespace {
 
 class Books : public ::testing::Test {
 protected:
-    void SetUp() override { setenv("QUILLMERE_CARD", dir.Path().c_str(), 1); }
     static std::u16string Dev(const std::string& name) { return u"\\Storage Card\\" + Utf8ToUtf16(name); }
 
     // A TXT book opened on a file holding bytes.
@@ -33,6 +33,7 @@ protected:
     }
 
     qmtest::TempDir dir;
+    qmtest::ScopedEnv cardFolder{"QUILLMERE_CARD", dir.Path()};
     qmtest::ScopedFactoryProvider factory;
 };
 

@@ -5,13 +5,13 @@
 #include "books/FileSystem.h"
 #include "books/Paths.h"
 #include "platform/win/WideString.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 namespace {
 
 class FileSystem : public ::testing::Test {
 protected:
-    void SetUp() override { setenv("QUILLMERE_CARD", card.Path().c_str(), 1); }
 
     std::vector<std::u16string> Names(const FileList& list) {
         std::vector<std::u16string> names;
@@ -25,6 +25,7 @@ protected:
     }
 
     qmtest::TempDir card;
+    qmtest::ScopedEnv cardFolder{"QUILLMERE_CARD", card.Path()};
     CFileSystem fs;
 };
 
@@ -127,7 +128,7 @@ TEST_F(FileSystem, NeighbouringFiles) {
 }
 
 TEST_F(FileSystem, ProgramFolder) {
-    setenv("QUILLMERE_HOME", (card.Path() + "/程序").c_str(), 1);
+    qmtest::ScopedEnv programFolder("QUILLMERE_HOME", card.Path() + "/程序");
     EXPECT_EQ(fs.GetAppFolderPath(nullptr), u"\\Storage Card\\程序");
     EXPECT_EQ(fs.GetAppFolderPath(u"\\Fonts\\"), u"\\Storage Card\\程序\\Fonts\\");
     EXPECT_EQ(fs.GetAppRelativePath(u".\\PagewrightSet.ini"), u"\\Storage Card\\程序\\PagewrightSet.ini");
@@ -137,7 +138,7 @@ TEST_F(FileSystem, ProgramFolder) {
     EXPECT_EQ(fs.ResolvePath(u"\\Skins\\Blue", u""), u"");
 
     // A program folder too long for the module buffer is refused, not cut.
-    setenv("QUILLMERE_HOME", (card.Path() + "/" + std::string(1100, 'd')).c_str(), 1);
+    qmtest::ScopedEnv longFolder("QUILLMERE_HOME", card.Path() + "/" + std::string(1100, 'd'));
     EXPECT_EQ(fs.GetAppFolderPath(u"\\PagewrightSet.ini"), u"");
     EXPECT_EQ(fs.GetModulePath()[0], 0);
 }

@@ -7,6 +7,7 @@
 #include "books/IniFile.h"
 #include "platform/files/WinFiles.h"
 #include "platform/win/WideString.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -26,7 +27,6 @@ std::string Utf16File(const std::u16string& text) {
 
 class IniFile : public ::testing::Test {
 protected:
-    void SetUp() override { setenv("QUILLMERE_CARD", dir.Path().c_str(), 1); }
     static std::u16string Dev(const std::string& name) { return u"\\Storage Card\\" + Utf8ToUtf16(name); }
     // Loads bytes written to a file of the temporary folder.
     CIniFile& LoadBytes(const std::string& bytes) {
@@ -42,6 +42,7 @@ protected:
     }
 
     qmtest::TempDir dir;
+    qmtest::ScopedEnv cardFolder{"QUILLMERE_CARD", dir.Path()};
     CIniFile ini;
 };
 

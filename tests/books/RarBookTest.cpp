@@ -8,7 +8,7 @@
 
 #include "ContainerFixture.h"
 #include "RarBuilder.h"
-#include "UmdBuilder.h"
+#include "support/UmdBuilder.h"
 #include "books/Paths.h"
 #include "books/RarBook.h"
 #include "platform/files/WinFiles.h"

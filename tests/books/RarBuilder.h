@@ -9,7 +9,7 @@
 
 #include <zlib.h>
 
-#include "UmdBuilder.h"
+#include "support/UmdBuilder.h"
 
 namespace rartest {
 

@@ -6,10 +6,12 @@
 #include <memory>
 #include <random>
 
-#include "IconvText.h"
 #include "books/BookFactory.h"
 #include "books/TextStream.h"
 #include "platform/win/WideString.h"
+#include "support/IconvText.h"
+#include "support/ScopedCodePage.h"
+#include "support/ScopedEnv.h"
 #include "support/ScopedFactoryProvider.h"
 #include "support/TempDir.h"
 
@@ -46,12 +48,9 @@ void PrintTo(const Encoding& e, std::ostream* out) { *out << e.name; }
 
 class RealSizeBooks : public ::testing::TestWithParam<Encoding> {
 protected:
-    void SetUp() override {
-        setenv("QUILLMERE_CARD", dir.Path().c_str(), 1);
-        MultiByteCodePage = GetParam().codePage;
-    }
-    void TearDown() override { MultiByteCodePage = 936; }
     qmtest::TempDir dir;
+    qmtest::ScopedEnv cardFolder{"QUILLMERE_CARD", dir.Path()};
+    qmtest::ScopedCodePage codePage{GetParam().codePage};
     qmtest::ScopedFactoryProvider factory;
 };
 

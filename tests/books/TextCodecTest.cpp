@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "IconvText.h"
 #include "books/TextCodec.h"
 #include "platform/win/WideString.h"
+#include "support/IconvText.h"
 
 namespace {
 

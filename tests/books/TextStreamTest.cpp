@@ -3,10 +3,10 @@
 #include <cstring>
 #include <memory>
 
-#include "IconvText.h"
 #include "books/TextStream.h"
 #include "books/TxtBook.h"
 #include "platform/win/WideString.h"
+#include "support/IconvText.h"
 
 namespace {
 

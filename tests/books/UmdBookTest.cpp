@@ -3,14 +3,15 @@
 #include <cstring>
 #include <memory>
 
-#include "UmdBuilder.h"
 #include "books/BookFactory.h"
 #include "books/TextStream.h"
 #include "books/UmdBook.h"
 #include "books/UmdPictureLister.h"
 #include "platform/win/WideString.h"
+#include "support/ScopedEnv.h"
 #include "support/ScopedFactoryProvider.h"
 #include "support/TempDir.h"
+#include "support/UmdBuilder.h"
 
 using namespace umdtest;
 
@@ -26,7 +27,6 @@ std::u16string LongText(size_t units) {
 
 class Umd : public ::testing::Test {
 protected:
-    void SetUp() override { setenv("QUILLMERE_CARD", dir.Path().c_str(), 1); }
 
     std::unique_ptr<CUmdBook> Open(const std::string& bytes, int expected = 1) {
         dir.Write("book.umd", bytes);
@@ -44,6 +44,7 @@ protected:
     }
 
     qmtest::TempDir dir;
+    qmtest::ScopedEnv cardFolder{"QUILLMERE_CARD", dir.Path()};
     qmtest::ScopedFactoryProvider factory;
 };
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "ContainerFixture.h"
-#include "UmdBuilder.h"
+#include "support/UmdBuilder.h"
 #include "books/UmdComicBook.h"
 
 using namespace containertest;

@@ -8,12 +8,17 @@
 #include <thread>
 
 #include "controls/ScreenMetrics.h"
-#include "platform/backend/ScreenBuffer.h"
+#include "platform/gdi/ScreenBuffer.h"
 #include "platform/gdi/WinGdi.h"
 #include "platform/shell/Shell.h"
 #include "platform/win/RemoteWindows.h"
 #include "platform/win/WinUser.h"
+#include "platform/win/WindowTestSupport.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
+
+using ScreenMetrics = qmtest::WindowTest;
+using ShellChrome = qmtest::WindowTest;
 
 namespace {
 
@@ -33,7 +38,7 @@ HWND Make(const WCHAR* cls, DWORD style = WS_POPUP | WS_VISIBLE | WS_CAPTION, co
 
 }  // namespace
 
-TEST(ScreenMetrics, DesignUnitsTurnWithTheScreenAndTruncateTowardZero) {
+TEST_F(ScreenMetrics, DesignUnitsTurnWithTheScreenAndTruncateTowardZero) {
     struct Case {
         int w, h, v, x, y;
     } cases[] = {
@@ -53,7 +58,7 @@ TEST(ScreenMetrics, DesignUnitsTurnWithTheScreenAndTruncateTowardZero) {
     EXPECT_EQ(r.bottom, 480);
 }
 
-TEST(ScreenMetrics, StandardHeights) {
+TEST_F(ScreenMetrics, StandardHeights) {
     Screen(480, 640);
     int expected[] = {0, 44, 76, 50, 76, 80, 64, 27, 58, 0};
     for (unsigned kind = 0; kind < 10; ++kind) EXPECT_EQ(GetStdHeight(kind), expected[kind]) << kind;
@@ -62,7 +67,7 @@ TEST(ScreenMetrics, StandardHeights) {
     EXPECT_EQ(GetStdHeight(1000), 0);
 }
 
-TEST(ScreenMetrics, SizedFontsKeepTheFaceOfTheDCFont) {
+TEST_F(ScreenMetrics, SizedFontsKeepTheFaceOfTheDCFont) {
     HDC dc = CreateCompatibleDC(nullptr);
     LOGFONTW bold{};
     bold.lfHeight = -12;
@@ -92,7 +97,7 @@ TEST(ScreenMetrics, SizedFontsKeepTheFaceOfTheDCFont) {
     DeleteDC(dc);
 }
 
-TEST(ShellChrome, OnlyTheHandheldTaskBarIsTouchedWhenBothKindsExist) {
+TEST_F(ShellChrome, OnlyTheHandheldTaskBarIsTouchedWhenBothKindsExist) {
     HWND older = Make(u"CTaskBar", WS_POPUP);
     ShowTaskBar(true);  // neither the shell's bar: the older one is used
     EXPECT_TRUE(IsWindowVisible(older));
@@ -106,7 +111,7 @@ TEST(ShellChrome, OnlyTheHandheldTaskBarIsTouchedWhenBothKindsExist) {
     EXPECT_FALSE(IsWindowVisible(older));
 }
 
-TEST(ShellChrome, MissingShellWindowsAreLeftAlone) {
+TEST_F(ShellChrome, MissingShellWindowsAreLeftAlone) {
     ShowTaskBar(true);
     ShowSipWindow(true);
     ShowSipButton(true);
@@ -114,7 +119,7 @@ TEST(ShellChrome, MissingShellWindowsAreLeftAlone) {
     EXPECT_EQ(FindWindowW(u"HHTaskBar", nullptr), nullptr);
 }
 
-TEST(ShellChrome, FullScreenChromeHidesOrShowsEveryPiece) {
+TEST_F(ShellChrome, FullScreenChromeHidesOrShowsEveryPiece) {
     ShellStartup();
     HWND pieces[] = {FindWindowW(u"HHTaskBar", nullptr), FindWindowW(u"SipWndClass", nullptr),
                      FindWindowW(u"MS_SIPBUTTON", nullptr)};
@@ -126,7 +131,7 @@ TEST(ShellChrome, FullScreenChromeHidesOrShowsEveryPiece) {
     EXPECT_FALSE(IsWindowVisible(pieces[1]));
 }
 
-TEST(ShellChrome, FullScreenDialogsHideTheTaskBarOthersLeaveIt) {
+TEST_F(ShellChrome, FullScreenDialogsHideTheTaskBarOthersLeaveIt) {
     Screen(240, 320);
     ShellStartup();
     HWND bar = FindWindowW(u"HHTaskBar", nullptr);
@@ -143,7 +148,7 @@ TEST(ShellChrome, FullScreenDialogsHideTheTaskBarOthersLeaveIt) {
     EXPECT_EQ(GetWindowLongW(page, GWL_STYLE) & (WS_BORDER | WS_DLGFRAME), 0);
 }
 
-TEST(ShellChrome, OwnProcessWindows) {
+TEST_F(ShellChrome, OwnProcessWindows) {
     HWND mine = Make(u"Mine");
     EXPECT_TRUE(IsOwnProcessWindow(mine));
     EXPECT_FALSE(IsOwnProcessWindow(nullptr));
@@ -151,9 +156,9 @@ TEST(ShellChrome, OwnProcessWindows) {
     EXPECT_FALSE(IsOwnProcessWindow(mine));
 }
 
-TEST(ShellChrome, AWindowOfAnotherProcessIsNotOwn) {
+TEST_F(ShellChrome, AWindowOfAnotherProcessIsNotOwn) {
     qmtest::TempDir runtime;  // both processes meet in a folder of this test's own
-    setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);
+    qmtest::ScopedEnv runtimeFolder("XDG_RUNTIME_DIR", runtime.Path());
     std::u16string caption = u"OtherProcessWindow";
     for (char c : std::to_string(getpid())) caption.push_back(static_cast<char16_t>(c));
     pid_t child = fork();

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "graphics/LargeScreen.h"
-#include "platform/backend/ScreenBuffer.h"
+#include "platform/gdi/ScreenBuffer.h"
 
 namespace {
 

@@ -15,7 +15,8 @@
 #include <vector>
 
 #include "platform/backend/Script.h"
-#include "platform/backend/ScreenBuffer.h"
+#include "platform/device/Com.h"
+#include "platform/gdi/ScreenBuffer.h"
 #include "resources/Pictures.h"
 
 namespace sheet {

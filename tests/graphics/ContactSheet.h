@@ -10,7 +10,7 @@
 
 #include "art/PictureCatalogue.h"
 #include "graphics/SkinElement.h"
-#include "platform/Windows.h"
+#include "platform/gdi/WinGdi.h"
 
 namespace sheet {
 

@@ -2,10 +2,12 @@
 
 #include "graphics/FramePacer.h"
 #include "graphics/MemoryDC.h"
-#include "platform/backend/ScreenBuffer.h"
 #include "platform/gdi/GdiTestSupport.h"
+#include "platform/gdi/ScreenBuffer.h"
 #include "platform/win/Clock.h"
+#include "platform/win/WindowTestSupport.h"
 
+using MemoryDC = qmtest::WindowTest;
 using qmtest::Rgb;
 using qmtest::TestSurface;
 
@@ -16,7 +18,7 @@ int BitsOf(HBITMAP b) {
     return GetObject(b, sizeof(bm), &bm) ? bm.bmBitsPixel : 0;
 }
 
-TEST(MemoryDC, CreatesColourSurfacesAndMasksAndReportsFailure) {
+TEST_F(MemoryDC, CreatesColourSurfacesAndMasksAndReportsFailure) {
     HDC screen = GetDC(nullptr);
     CMemoryDC colour(screen, 12, 8, true), mask(screen, 12, 8, false);
     ASSERT_FALSE(colour.IsEmpty());
@@ -43,7 +45,7 @@ TEST(MemoryDC, CreatesColourSurfacesAndMasksAndReportsFailure) {
     ReleaseDC(nullptr, screen);
 }
 
-TEST(MemoryDC, DetachedBitmapsOutliveTheHolder) {
+TEST_F(MemoryDC, DetachedBitmapsOutliveTheHolder) {
     HBITMAP kept;
     {
         CMemoryDC m(nullptr, 4, 4, true);
@@ -60,8 +62,10 @@ TEST(MemoryDC, DetachedBitmapsOutliveTheHolder) {
     EXPECT_EQ(empty.DetachBitmap(), nullptr);
 }
 
-TEST(MemoryDC, CapturesTheScreenFromAnyCornerAndCropsBitmaps) {
+TEST_F(MemoryDC, CapturesTheScreenFromAnyCornerAndCropsBitmaps) {
     HDC display = CreateDC(u"DISPLAY", nullptr, nullptr, nullptr);
+    RECT area{30, 40, 40, 50};
+    FillRect(display, &area, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     HBRUSH b = CreateSolidBrush(RGB(200, 0, 0));
     RECT spot{30, 40, 32, 41};
     FillRect(display, &spot, b);

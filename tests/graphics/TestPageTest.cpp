@@ -11,9 +11,11 @@
 #include "graphics/MemoryDC.h"
 #include "graphics/PictureBytes.h"
 #include "platform/backend/Script.h"
-#include "platform/backend/ScreenBuffer.h"
 #include "platform/gdi/GdiTestSupport.h"
+#include "platform/gdi/ScreenBuffer.h"
+#include "platform/win/WindowTestSupport.h"
 
+using TestPage = qmtest::WindowTest;
 using qmtest::MakeBmp;
 using qmtest::Rgb;
 
@@ -45,7 +47,7 @@ std::string Badge() {
     });
 }
 
-TEST(TestPage, DrawsTextPicturesAndFillsOnTheScreen) {
+TEST_F(TestPage, DrawsTextPicturesAndFillsOnTheScreen) {
     qmtest::ComScope com;
     ScreenBuffer& screen = ScreenBuffer::Instance();
     int w = screen.Width(), h = screen.Height();

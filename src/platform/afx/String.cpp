@@ -4,10 +4,9 @@
 #include <cstdarg>
 
 #include "platform/afx/WideFormat.h"
+#include "platform/win/WideString.h"
 
 namespace {
-
-WCHAR FoldAscii(WCHAR c) { return c >= u'A' && c <= u'Z' ? static_cast<WCHAR>(c + 32) : c; }
 
 bool IsWhite(WCHAR c) {
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\v' || c == u'\f' || c == 0x3000;
@@ -41,7 +40,7 @@ int CString::CompareNoCase(const WCHAR* text) const {
     const WCHAR* a = s_.c_str();
     const WCHAR* b = text ? text : u"";
     for (;; ++a, ++b) {
-        WCHAR x = FoldAscii(*a), y = FoldAscii(*b);
+        WCHAR x = AsciiLower(*a), y = AsciiLower(*b);
         if (x != y) return x < y ? -1 : 1;
         if (!x) return 0;
     }
@@ -124,14 +123,12 @@ int CString::Delete(int index, int count) {
 }
 
 CString& CString::MakeUpper() {
-    for (WCHAR& c : s_) {
-        if (c >= u'a' && c <= u'z') c = static_cast<WCHAR>(c - 32);
-    }
+    for (WCHAR& c : s_) c = AsciiUpper(c);
     return *this;
 }
 
 CString& CString::MakeLower() {
-    for (WCHAR& c : s_) c = FoldAscii(c);
+    for (WCHAR& c : s_) c = AsciiLower(c);
     return *this;
 }
 

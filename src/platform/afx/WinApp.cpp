@@ -1,11 +1,6 @@
 #include "platform/afx/WinApp.h"
 
-#include <cstdio>
-
-#include "platform/backend/Backend.h"
-#include "platform/shell/Shell.h"
 #include "platform/win/Module.h"
-#include "platform/win/RemoteWindows.h"
 #include "platform/win/WideString.h"
 
 namespace {
@@ -69,19 +64,3 @@ CWinApp* AfxGetApp() { return g_app; }
 CWnd* AfxGetMainWnd() { return g_app ? g_app->m_pMainWnd : nullptr; }
 
 HINSTANCE AfxGetInstanceHandle() { return ::GetModuleHandleW(nullptr); }
-
-int AfxWinMain(int argc, char** argv) {
-    CWinApp* app = AfxGetApp();
-    if (!app) {
-        std::fprintf(stderr, "quillmere: no application object\n");
-        return 1;
-    }
-    app->SetCommandLine(argc, argv);
-    int status = 0;
-    if (!StartBackend(&status)) return status;
-    ShellStartup();
-    RemoteWindows::Enable();
-    int result = app->InitInstance() ? app->Run() : app->ExitInstance();
-    StopBackend();
-    return result;
-}

@@ -3,6 +3,7 @@
 // the program's main) stores the command line, starts the backend and the shell, runs
 // InitInstance, then Run when it returned TRUE (the application's own message loop,
 // until WM_QUIT) or else ExitInstance at once, and returns ExitInstance's result.
+// AfxWinMain stands above the whole platform, with the backends (backend/Startup.cpp).
 
 #include <string>
 

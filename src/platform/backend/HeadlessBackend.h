@@ -1,7 +1,7 @@
 #pragma once
-// The headless backend: no window, the virtual clock, input from a script. It is also
-// the backend of unit tests, which queue their own steps (script text or actions run
-// when the program is idle) before they run a loop.
+// The headless backend: no window, the virtual clock, input from a script. Unit tests
+// that play input register it as the input source for their duration and queue their
+// own steps (script text or actions run when the program is idle) before they run a loop.
 //
 // When the script is over and the program has nothing left to do, the main window is
 // posted WM_CLOSE (WM_QUIT when there is none); should the program stay idle, the

@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "platform/afx/AfxWin.h"
-#include "platform/backend/ScreenBuffer.h"
+#include "platform/gdi/ScreenBuffer.h"
 #include "platform/win/Clock.h"
 #include "platform/win/Display.h"
 #include "platform/win/InputRouter.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "platform/backend/HeadlessBackend.h"
-#include "platform/backend/ScreenBuffer.h"
+#include "platform/gdi/ScreenBuffer.h"
 #include "platform/win/Clock.h"
 #include "platform/win/WideString.h"
 #include "platform/win/WinUser.h"
@@ -66,6 +66,12 @@ bool SdlBackend::Open(std::string* why) {
     if (window_) return true;
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // One bitmap a frame needs no graphics driver: the software renderer over the
+    // window's own framebuffer keeps the process small (a hardware renderer loads the
+    // whole OpenGL stack). A display that refuses it (one without a framebuffer of its
+    // own) gets SDL's default renderer instead; the environment may choose otherwise.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         *why = SDL_GetError();
         return false;
@@ -105,6 +111,8 @@ void SdlBackend::Close() {
     texture_ = nullptr;
     renderer_ = nullptr;
     window_ = nullptr;
+    // A window opened later starts without a title of its own.
+    title_.clear();
     // The video subsystem stays up until the process ends: shutting it down unloads the
     // display libraries, which keep allocations of their own for the process's life.
 }
@@ -115,6 +123,8 @@ bool SdlBackend::MakeTexture() {
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, screen.Width(),
                                  screen.Height());
     if (!texture_) return false;
+    // A window of another size than the screen shows it filtered, not blocky.
+    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
     SDL_RenderSetLogicalSize(renderer_, screen.Width(), screen.Height());
     generation_ = screen.Generation();
     redraw_ = true;

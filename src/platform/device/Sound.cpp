@@ -49,6 +49,14 @@ public:
         if (device_) SDL_ClearQueuedAudio(device_);
     }
 
+    void Close() {
+        if (device_) SDL_CloseAudioDevice(device_);
+        if (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        device_ = 0;
+        spec_ = SDL_AudioSpec{};
+        failed_ = false;
+    }
+
     void Play(const Samples& s, bool wait) {
         if (!Open(s.spec)) return;
         SDL_ClearQueuedAudio(device_);
@@ -93,6 +101,8 @@ private:
 };
 
 }  // namespace
+
+void CloseSoundDevice() { Player::Instance().Close(); }
 
 BOOL PlaySoundW(LPCWSTR sound, HMODULE, DWORD flags) {
     bool stop = !sound || (flags & SND_PURGE);

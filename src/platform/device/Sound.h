@@ -18,3 +18,7 @@
 // stops what is playing. FALSE for anything that is not a WAV image in memory. Without
 // an audio device nothing is heard and that is said once on standard error.
 BOOL PlaySoundW(LPCWSTR sound, HMODULE module, DWORD flags);
+
+// Stops what plays and lets the audio device go, when a run ends: the next sound opens
+// it afresh (and a device that could not be opened is tried, and reported, again).
+void CloseSoundDevice();

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <deque>
 #include <map>
 #include <unordered_map>
@@ -73,16 +72,7 @@ std::shared_ptr<FaceEntry> OpenFace(const std::string& file, int index) {
     return entry;
 }
 
-bool SameFamily(const char* a, const std::string& b) {
-    if (std::strlen(a) != b.size()) return false;
-    for (size_t i = 0; i < b.size(); ++i) {
-        unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-        if (x < 0x80) x = static_cast<unsigned char>(std::tolower(x));
-        if (y < 0x80) y = static_cast<unsigned char>(std::tolower(y));
-        if (x != y) return false;
-    }
-    return true;
-}
+bool SameFamily(const char* a, const std::string& b) { return AsciiEqualNoCase(a, b); }
 
 struct Match {
     std::string file;

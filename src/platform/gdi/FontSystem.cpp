@@ -124,10 +124,7 @@ int EnumFontFamiliesW(HDC hdc, LPCWSTR family, FONTENUMPROCW proc, LPARAM param)
         // One entry per family, in code-unit order.
         std::map<std::u16string, FamilyStyle> families;
         for (const FamilyStyle& f : fonts) {
-            std::u16string key = f.family;
-            for (char16_t& c : key)
-                if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-            families.emplace(key, FamilyStyle{f.family, FW_NORMAL, false, f.scalable});
+            families.emplace(AsciiLowerString(f.family), FamilyStyle{f.family, FW_NORMAL, false, f.scalable});
         }
         fonts.clear();
         for (auto& entry : families) fonts.push_back(entry.second);

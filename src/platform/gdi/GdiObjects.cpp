@@ -5,9 +5,10 @@
 #include <cstring>
 #include <new>
 
-#include "platform/backend/ScreenBuffer.h"
 #include "platform/gdi/FontEngine.h"
-#include "platform/win/WindowRegion.h"
+#include "platform/gdi/ScreenBuffer.h"
+#include "platform/gdi/WindowArea.h"
+#include "platform/win/WideString.h"
 
 namespace gdi {
 
@@ -18,6 +19,8 @@ constexpr int64_t kMaxBitmapPixels = int64_t(1) << 26;
 constexpr int kMaxBitmapSide = 32768;
 
 HandleTable& Table() { return HandleTable::Instance(); }
+
+WindowAreaQuery g_windowArea = nullptr;
 
 // The device-coordinate area a DC without a clip region may draw on.
 constexpr RECT kWholeDevice{INT_MIN / 4, INT_MIN / 4, INT_MAX / 4, INT_MAX / 4};
@@ -90,32 +93,28 @@ GdiObject* FindSelectable(HGDIOBJ handle) {
     }
 }
 
-void Reselect(HGDIOBJ* slot, HGDIOBJ next) {
-    if (GdiObject* old = FindSelectable(*slot)) --old->selections;
+// Puts `next` into one of a DC's typed slots (pen, brush, font or bitmap), keeping the
+// selection counts of both objects; returns what the slot held.
+template <class Handle>
+HGDIOBJ Reselect(Handle* slot, HGDIOBJ next) {
+    HGDIOBJ previous = *slot;
+    if (GdiObject* old = FindSelectable(previous)) --old->selections;
     if (GdiObject* now = FindSelectable(next)) ++now->selections;
-    *slot = next;
+    *slot = static_cast<Handle>(next);
+    return previous;
 }
 
 HDC AddDC(std::unique_ptr<DCObject> dc) {
     StockObjects& stock = Stock();
-    Reselect(reinterpret_cast<HGDIOBJ*>(&dc->pen), stock.objects[BLACK_PEN]);
-    Reselect(reinterpret_cast<HGDIOBJ*>(&dc->brush), stock.objects[WHITE_BRUSH]);
-    Reselect(reinterpret_cast<HGDIOBJ*>(&dc->font), stock.objects[SYSTEM_FONT]);
-    if (dc->kind == DCKind::Memory) Reselect(reinterpret_cast<HGDIOBJ*>(&dc->bitmap), stock.defaultBitmap);
+    Reselect(&dc->pen, stock.objects[BLACK_PEN]);
+    Reselect(&dc->brush, stock.objects[WHITE_BRUSH]);
+    Reselect(&dc->font, stock.objects[SYSTEM_FONT]);
+    if (dc->kind == DCKind::Memory) Reselect(&dc->bitmap, stock.defaultBitmap);
     else dc->screenGeneration = ScreenBuffer::Instance().Generation();
     return static_cast<HDC>(Table().Add(std::move(dc)));
 }
 
-bool IsDisplayName(LPCWSTR name) {
-    static const char kDisplay[] = "DISPLAY";
-    if (!name) return false;
-    for (int i = 0; kDisplay[i]; ++i) {
-        WCHAR c = name[i];
-        if (c >= u'a' && c <= u'z') c = static_cast<WCHAR>(c - u'a' + u'A');
-        if (c != static_cast<WCHAR>(kDisplay[i])) return false;
-    }
-    return name[7] == 0;
-}
+bool IsDisplayName(LPCWSTR name) { return name && AsciiEqualNoCase(name, u"DISPLAY"); }
 
 Surface ScreenSurface() {
     ScreenBuffer& screen = ScreenBuffer::Instance();
@@ -142,7 +141,7 @@ bool SurfaceOf(DCObject* dc, Surface* out) {
 // A window DC draws in client coordinates within the window's visible part of the screen.
 bool QueryWindowArea(DCObject* dc) {
     std::vector<RECT> visible;
-    if (!QueryWindowDrawArea(dc->window, &dc->deviceOrigin, &visible)) return false;
+    if (!g_windowArea || !g_windowArea(dc->window, &dc->deviceOrigin, &visible)) return false;
     dc->systemClip.Clear();
     for (const RECT& r : visible) dc->systemClip.AddUnion(r);
     dc->systemClip.Normalize();
@@ -182,10 +181,10 @@ RECT LogicalToDevice(const DCObject* dc, int l, int t, int r, int b) {
 }  // namespace
 
 DCObject::~DCObject() {
-    Reselect(reinterpret_cast<HGDIOBJ*>(&pen), nullptr);
-    Reselect(reinterpret_cast<HGDIOBJ*>(&brush), nullptr);
-    Reselect(reinterpret_cast<HGDIOBJ*>(&font), nullptr);
-    Reselect(reinterpret_cast<HGDIOBJ*>(&bitmap), nullptr);
+    Reselect(&pen, nullptr);
+    Reselect(&brush, nullptr);
+    Reselect(&font, nullptr);
+    Reselect(&bitmap, nullptr);
 }
 
 void Target::Touched(const RECT& r) const {
@@ -314,6 +313,8 @@ int ReleaseDC(HWND, HDC hdc) {
     return Table().Remove(hdc) ? 1 : 0;
 }
 
+void SetWindowAreaQuery(WindowAreaQuery query) { g_windowArea = query; }
+
 // ---------------------------------------------------------------------------------
 // Objects
 
@@ -393,26 +394,13 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
         if (dc->kind != DCKind::Memory) return nullptr;
         if (object == dc->bitmap) return object;
         if (o->selections > 0 && !o->stock) return nullptr;  // a bitmap lives in one DC at a time
-        HGDIOBJ previous = dc->bitmap;
-        Reselect(reinterpret_cast<HGDIOBJ*>(&dc->bitmap), object);
+        HGDIOBJ previous = Reselect(&dc->bitmap, object);
         InvalidateClip(dc);
         return previous;
     }
-    case HandleKind::Brush: {
-        HGDIOBJ previous = dc->brush;
-        Reselect(reinterpret_cast<HGDIOBJ*>(&dc->brush), object);
-        return previous;
-    }
-    case HandleKind::Pen: {
-        HGDIOBJ previous = dc->pen;
-        Reselect(reinterpret_cast<HGDIOBJ*>(&dc->pen), object);
-        return previous;
-    }
-    case HandleKind::Font: {
-        HGDIOBJ previous = dc->font;
-        Reselect(reinterpret_cast<HGDIOBJ*>(&dc->font), object);
-        return previous;
-    }
+    case HandleKind::Brush: return Reselect(&dc->brush, object);
+    case HandleKind::Pen: return Reselect(&dc->pen, object);
+    case HandleKind::Font: return Reselect(&dc->font, object);
     case HandleKind::Region:
         return reinterpret_cast<HGDIOBJ>(static_cast<intptr_t>(SelectClipRgn(hdc, static_cast<HRGN>(object))));
     default: return nullptr;

@@ -11,6 +11,8 @@ constexpr uint64_t kVirtualStart = 1000000;
 struct ClockState {
     bool isVirtual = true;
     uint64_t virtualNow = kVirtualStart;
+    // Added to real time, so that the clock goes on from where virtual time had got to.
+    uint64_t realOffset = 0;
     void (*sleepObserver)() = nullptr;
 };
 
@@ -27,13 +29,18 @@ uint64_t RealNow() {
     return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-uint64_t Now() { return State().isVirtual ? State().virtualNow : RealNow(); }
+uint64_t Now() { return State().isVirtual ? State().virtualNow : RealNow() + State().realOffset; }
 
 void UseVirtualTime(bool isVirtual) {
     ClockState& s = State();
     if (s.isVirtual == isVirtual) return;
-    // Keep the clock monotonic across the switch.
-    if (isVirtual) s.virtualNow = RealNow();
+    // The clock never goes back across a switch, whichever clock ran ahead.
+    if (isVirtual) {
+        s.virtualNow = RealNow() + s.realOffset;
+    } else {
+        uint64_t real = RealNow();
+        s.realOffset = s.virtualNow > real ? s.virtualNow - real : 0;
+    }
     s.isVirtual = isVirtual;
 }
 

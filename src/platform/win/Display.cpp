@@ -1,21 +1,20 @@
 #include "platform/win/Display.h"
 
-#include "platform/backend/ScreenBuffer.h"
+#include "platform/gdi/ScreenBuffer.h"
 #include "platform/win/WinUser.h"
 
 namespace {
 
 struct Orientation {
-    bool known = false;
     int naturalWidth = 0;
     int naturalHeight = 0;
     DWORD current = DMDO_0;
 };
 
+// Upright, the screen's size is the natural one (whoever set it).
 Orientation& O() {
     static Orientation o;
-    if (!o.known) {
-        o.known = true;
+    if (o.current == DMDO_0) {
         o.naturalWidth = ScreenBuffer::Instance().Width();
         o.naturalHeight = ScreenBuffer::Instance().Height();
     }

@@ -1,6 +1,7 @@
 #pragma once
-// Display orientation. The device's natural orientation is the screen size this run
-// started with; turning it by 90 or 270 degrees swaps width and height. Every change
+// Display orientation. The device's natural orientation is the screen's size while it
+// stands upright (the size this run started with); turning it by 90 or 270 degrees
+// swaps width and height. Every change
 // (through ChangeDisplaySettingsEx or a physical turn) posts WM_SETTINGCHANGE with
 // SETTINGCHANGE_RESET (0x3002) to every top-level window.
 

@@ -1,13 +1,29 @@
 #include "platform/win/InputRouter.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <thread>
 
-#include "platform/backend/HeadlessBackend.h"
 #include "platform/win/Clock.h"
 #include "platform/win/WindowManager.h"
 
 namespace {
+
+// The device with no backend attached.
+class NoInput : public InputSource {
+public:
+    void Poll() override {}
+    void WaitIdle(DWORD timeoutMs) override {
+        if (timeoutMs == INFINITE) {
+            std::fprintf(stderr, "quillmere: the program waits for input, but no backend is running\n");
+            std::abort();
+        }
+        if (PlatformClock::IsVirtual()) PlatformClock::Advance(timeoutMs);
+        else std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
+    }
+};
 
 InputSource* g_source = nullptr;
 
@@ -130,7 +146,10 @@ void ForegroundGained() { wm::ProgramToForeground(); }
 
 void SetInputSource(InputSource* source) { g_source = source; }
 
-InputSource* GetInputSource() { return g_source ? g_source : &HeadlessBackend::Instance(); }
+InputSource* GetInputSource() {
+    static NoInput none;
+    return g_source ? g_source : &none;
+}
 
 std::u16string GetProgramTitle() {
     if (WindowObject* root = wm::Local(wm::RootOwnerOf(GetActiveWindow()))) return root->caption;

@@ -43,7 +43,9 @@ public:
     virtual void Minimize() {}
 };
 
-// The backend of this run; null restores the built-in one (headless, no script).
+// The backend registers itself here when it starts, and null when it stops. With none
+// (unit tests that need no input) nothing arrives: a wait lets program time pass to the
+// next timer, and a wait that no timer can end stops the process with a message.
 void SetInputSource(InputSource* source);
 InputSource* GetInputSource();
 

@@ -8,6 +8,7 @@
 #include "platform/win/Clock.h"
 #include "platform/win/InputRouter.h"
 #include "platform/win/RemoteWindows.h"
+#include "platform/win/WideString.h"
 #include "platform/win/WindowManager.h"
 
 namespace wm {
@@ -190,7 +191,7 @@ BOOL TranslateMessage(const MSG* msg) {
     UINT vk = static_cast<UINT>(msg->wParam);
     WCHAR ch = 0;
     if ((vk >= '0' && vk <= '9') || vk == VK_SPACE) ch = static_cast<WCHAR>(vk);
-    else if (vk >= 'A' && vk <= 'Z') ch = static_cast<WCHAR>(vk + 32);
+    else if (vk >= 'A' && vk <= 'Z') ch = AsciiLower(static_cast<WCHAR>(vk));
     else if (vk == VK_RETURN) ch = u'\r';
     else if (vk == VK_BACK) ch = u'\b';
     else if (vk == VK_ESCAPE) ch = 0x1B;

@@ -1,13 +1,8 @@
 #pragma once
-// Libraries loaded at run time. "coredll.dll" (any case, with or without a folder) is
-// built in and hands out the platform's own entry points by name; any other name is
-// looked up by its file name in the program folder and loaded with the host's loader.
+// The program's own module. Libraries loaded at run time are the device services' own
+// (device/Library.h).
 
 #include "platform/win/WinTypes.h"
 
-HMODULE LoadLibraryW(LPCWSTR fileName);
-BOOL FreeLibrary(HMODULE module);
-FARPROC GetProcAddress(HMODULE module, LPCSTR procName);
-FARPROC GetProcAddressW(HMODULE module, LPCWSTR procName);
-// The program itself when name is null.
+// The program itself when name is null; no other module is found by name.
 HMODULE GetModuleHandleW(LPCWSTR moduleName);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/backend/ScreenBuffer.h"
+#include "platform/gdi/ScreenBuffer.h"
 #include "platform/gdi/WinGdi.h"
 #include "platform/win/WindowManager.h"
 #include "platform/win/WindowRegion.h"

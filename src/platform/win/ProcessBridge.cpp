@@ -18,6 +18,7 @@
 #include <map>
 
 #include "platform/win/Sync.h"
+#include "platform/win/WideString.h"
 
 namespace ProcessBridge {
 namespace {
@@ -107,19 +108,6 @@ bool PeerIsThisUser(int fd, pid_t* pid) {
     if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0) return false;
     if (pid) *pid = credentials.pid;
     return credentials.uid == geteuid();
-}
-
-char16_t FoldCase(char16_t c) {
-    // Latin letters, including those of Latin-1; the Chinese captions have no case.
-    if ((c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) return c + 0x20;
-    return c;
-}
-
-bool EqualIgnoringCase(const std::u16string& a, const char16_t* b) {
-    size_t i = 0;
-    for (; i < a.size(); ++i)
-        if (b[i] == 0 || FoldCase(a[i]) != FoldCase(b[i])) return false;
-    return b[i] == 0;
 }
 
 // ---- serving -------------------------------------------------------------------
@@ -411,8 +399,8 @@ std::string FindRequest(const WCHAR* className, const WCHAR* caption) {
 }  // namespace
 
 bool WindowMatches(const LocalWindow& window, const WCHAR* className, const WCHAR* caption) {
-    return (!className || EqualIgnoringCase(window.className, className)) &&
-           (!caption || EqualIgnoringCase(window.caption, caption));
+    return (!className || AsciiEqualNoCase(window.className, className)) &&
+           (!caption || AsciiEqualNoCase(window.caption, caption));
 }
 
 void SetLocalWindowSource(std::function<std::vector<LocalWindow>()> list,
@@ -423,6 +411,13 @@ void SetLocalWindowSource(std::function<std::vector<LocalWindow>()> list,
     if (ListeningWhereFound()) return;
     StopListening();
     StartListening();
+}
+
+void StopServing() {
+    StopListening();
+    Server& server = TheServer();
+    server.list = nullptr;
+    server.apply = nullptr;
 }
 
 void ServePendingRequests() {

@@ -27,6 +27,10 @@ enum class RemoteAction { Restore, Show, Hide, Minimize, SetForeground, SetFocus
 void SetLocalWindowSource(std::function<std::vector<LocalWindow>()> list,
                           std::function<bool(uint64_t id, RemoteAction)> apply);
 
+// Stops listening and forgets the window source: the socket goes, so peers no longer
+// find this process.
+void StopServing();
+
 // Serves pending peer requests without blocking; the message loop calls it while it
 // waits, so requests run on the user-interface thread.
 void ServePendingRequests();
@@ -41,7 +45,7 @@ int ListenFd();
 bool FindRemoteWindow(const WCHAR* className, const WCHAR* caption, uint32_t* pid, uint64_t* id);
 
 // The one rule by which windows are matched, here and by FindWindowW in this process:
-// class name and caption each equal ignoring the case of Latin letters (null = any).
+// class name and caption each equal ignoring ASCII case (null = any).
 bool WindowMatches(const LocalWindow& window, const WCHAR* className, const WCHAR* caption);
 
 // Asks process pid to apply the action to its window id; false when the peer is gone,

@@ -60,6 +60,12 @@ void Enable() {
     ProcessBridge::SetLocalWindowSource(ListLocal, ApplyLocal);
 }
 
+void Disable() {
+    if (!g_enabled) return;
+    g_enabled = false;
+    ProcessBridge::StopServing();
+}
+
 bool IsEnabled() { return g_enabled; }
 
 void Serve() {

@@ -10,8 +10,10 @@ namespace RemoteWindows {
 enum class Action { Restore, Show, Hide, Minimize, SetForeground, SetFocus };
 
 // Starts answering other processes: lists this process's top-level windows (not the
-// shell's) and applies their requests. The program's start-up calls it once.
+// shell's) and applies their requests. The program's start-up calls it once, and
+// Disable when the program has ended.
 void Enable();
+void Disable();
 bool IsEnabled();
 // Serves pending requests; the message loop calls it while it waits.
 void Serve();

@@ -1,4 +1,4 @@
-#include "platform/backend/ScreenBuffer.h"
+#include "platform/gdi/ScreenBuffer.h"
 #include "platform/win/WinUser.h"
 
 namespace {

@@ -7,8 +7,8 @@
 
 namespace {
 
-// The simple case mapping of every UTF-16 unit, taken once from the C library's
-// Unicode locale (ASCII only when that locale is missing).
+// The simple case mapping of every unit beyond ASCII, taken once from the C library's
+// Unicode locale (none when that locale is missing).
 struct CaseTables {
     std::vector<WCHAR> lower = std::vector<WCHAR>(0x10000);
     std::vector<WCHAR> upper = std::vector<WCHAR>(0x10000);
@@ -18,10 +18,7 @@ struct CaseTables {
         for (uint32_t c = 0; c < 0x10000; ++c) {
             lower[c] = upper[c] = static_cast<WCHAR>(c);
             bool surrogate = c >= 0xD800 && c <= 0xDFFF;
-            if (c < 0x80) {
-                if (c >= 'A' && c <= 'Z') lower[c] = static_cast<WCHAR>(c + 32);
-                if (c >= 'a' && c <= 'z') upper[c] = static_cast<WCHAR>(c - 32);
-            } else if (unicode && !surrogate) {
+            if (c >= 0x80 && unicode && !surrogate) {
                 wint_t l = towlower_l(c, unicode), u = towupper_l(c, unicode);
                 if (l < 0x10000) lower[c] = static_cast<WCHAR>(l);
                 if (u < 0x10000) upper[c] = static_cast<WCHAR>(u);
@@ -34,6 +31,21 @@ struct CaseTables {
 const CaseTables& Cases() {
     static const CaseTables tables;
     return tables;
+}
+
+template <class Text>
+Text LowerEach(Text s) {
+    for (auto& c : s) c = AsciiLower(c);
+    return s;
+}
+
+template <class View>
+bool EqualEachNoCase(View a, View b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+    }
+    return true;
 }
 
 int Sign(int d) { return d < 0 ? -1 : (d > 0 ? 1 : 0); }
@@ -77,14 +89,19 @@ void AppendUtf16(std::u16string& out, uint32_t cp) {
 }
 
 WCHAR WideToLower(WCHAR c) {
-    if (c < 0x80) return c >= u'A' && c <= u'Z' ? static_cast<WCHAR>(c + 32) : c;
+    if (c < 0x80) return AsciiLower(c);
     return Cases().lower[c];
 }
 
 WCHAR WideToUpper(WCHAR c) {
-    if (c < 0x80) return c >= u'a' && c <= u'z' ? static_cast<WCHAR>(c - 32) : c;
+    if (c < 0x80) return AsciiUpper(c);
     return Cases().upper[c];
 }
+
+std::u16string AsciiLowerString(std::u16string_view s) { return LowerEach(std::u16string(s)); }
+std::string AsciiLowerString(std::string_view s) { return LowerEach(std::string(s)); }
+bool AsciiEqualNoCase(std::u16string_view a, std::u16string_view b) { return EqualEachNoCase(a, b); }
+bool AsciiEqualNoCase(std::string_view a, std::string_view b) { return EqualEachNoCase(a, b); }
 
 size_t WcsLen(const WCHAR* s) {
     const WCHAR* p = s;

@@ -12,6 +12,18 @@
 WCHAR WideToLower(WCHAR c);
 WCHAR WideToUpper(WCHAR c);
 
+// ASCII case: only A-Z and a-z change, every other unit or byte stays as it is. The
+// platform's own names (window classes and captions, also across processes; module,
+// device and font family names) and file types compare this way, whatever the locale.
+constexpr WCHAR AsciiLower(WCHAR c) { return c >= u'A' && c <= u'Z' ? static_cast<WCHAR>(c + (u'a' - u'A')) : c; }
+constexpr WCHAR AsciiUpper(WCHAR c) { return c >= u'a' && c <= u'z' ? static_cast<WCHAR>(c - (u'a' - u'A')) : c; }
+constexpr char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
+constexpr char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c; }
+std::u16string AsciiLowerString(std::u16string_view s);
+std::string AsciiLowerString(std::string_view s);
+bool AsciiEqualNoCase(std::u16string_view a, std::u16string_view b);
+bool AsciiEqualNoCase(std::string_view a, std::string_view b);
+
 // The C library's wide string functions, with UTF-16 signatures.
 size_t WcsLen(const WCHAR* s);
 int WcsCmp(const WCHAR* a, const WCHAR* b);

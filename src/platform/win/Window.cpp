@@ -7,10 +7,13 @@
 #include <map>
 #include <memory>
 
+#include "platform/gdi/WindowArea.h"
 #include "platform/win/InputRouter.h"
 #include "platform/win/ProcessBridge.h"
 #include "platform/win/RemoteWindows.h"
+#include "platform/win/WideString.h"
 #include "platform/win/WindowManager.h"
+#include "platform/win/WindowRegion.h"
 
 namespace {
 
@@ -19,11 +22,8 @@ struct ClassRecord {
     WNDCLASSW wc{};
 };
 
-std::u16string LowerAscii(const WCHAR* s) {
-    std::u16string out;
-    for (; s && *s; ++s) out.push_back(*s >= u'A' && *s <= u'Z' ? WCHAR(*s + 32) : *s);
-    return out;
-}
+// Class names are found ignoring ASCII case.
+std::u16string ClassKey(const WCHAR* name) { return AsciiLowerString(name ? name : u""); }
 
 std::map<std::u16string, ClassRecord>& Classes() {
     static auto* classes = new std::map<std::u16string, ClassRecord>();
@@ -243,7 +243,11 @@ int CopyText(const std::u16string& text, LPWSTR buffer, int count) {
 namespace wm {
 
 State& S() {
-    static auto* state = new State();
+    static auto* state = [] {
+        // Before the first window: its DCs will ask where it lies.
+        SetWindowAreaQuery(QueryWindowDrawArea);
+        return new State();
+    }();
     return *state;
 }
 
@@ -408,7 +412,7 @@ ATOM RegisterClassW(const WNDCLASSW* wc) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    std::u16string key = LowerAscii(wc->lpszClassName);
+    std::u16string key = ClassKey(wc->lpszClassName);
     if (Classes().count(key)) {
         SetLastError(ERROR_CLASS_ALREADY_EXISTS);
         return 0;
@@ -422,7 +426,7 @@ ATOM RegisterClassW(const WNDCLASSW* wc) {
 }
 
 BOOL UnregisterClassW(LPCWSTR className, HINSTANCE) {
-    if (!className || !Classes().erase(LowerAscii(className))) {
+    if (!className || !Classes().erase(ClassKey(className))) {
         SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
         return FALSE;
     }
@@ -430,8 +434,8 @@ BOOL UnregisterClassW(LPCWSTR className, HINSTANCE) {
 }
 
 BOOL GetClassInfoW(HINSTANCE, LPCWSTR className, WNDCLASSW* out) {
-    if (className && LowerAscii(className) == LowerAscii(WC_DIALOG)) EnsureDialogClass();
-    auto it = className ? Classes().find(LowerAscii(className)) : Classes().end();
+    if (className && ClassKey(className) == ClassKey(WC_DIALOG)) EnsureDialogClass();
+    auto it = className ? Classes().find(ClassKey(className)) : Classes().end();
     if (it == Classes().end() || !out) {
         SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
         return FALSE;
@@ -444,8 +448,8 @@ BOOL GetClassInfoW(HINSTANCE, LPCWSTR className, WNDCLASSW* out) {
 HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x,
                      int y, int width, int height, HWND parent, HMENU menuOrId, HINSTANCE instance,
                      LPVOID param) {
-    if (className && LowerAscii(className) == LowerAscii(WC_DIALOG)) EnsureDialogClass();
-    auto cls = className ? Classes().find(LowerAscii(className)) : Classes().end();
+    if (className && ClassKey(className) == ClassKey(WC_DIALOG)) EnsureDialogClass();
+    auto cls = className ? Classes().find(ClassKey(className)) : Classes().end();
     if (cls == Classes().end()) {
         SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
         return nullptr;

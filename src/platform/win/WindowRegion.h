@@ -1,5 +1,6 @@
 #pragma once
-// What the drawing layer needs of the window manager to make a window's device context.
+// What the window manager tells the drawing layer when it makes a window's device
+// context (see gdi/WindowArea.h).
 
 #include <vector>
 

@@ -3,7 +3,9 @@
 #include <functional>
 
 #include "platform/afx/AfxWin.h"
+#include "platform/win/RemoteWindows.h"
 #include "platform/win/WindowTestSupport.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 using namespace qmtest;
@@ -81,10 +83,16 @@ BEGIN_MESSAGE_MAP(CTestDlg, CDialog)
     ON_WM_KILLFOCUS()
 END_MESSAGE_MAP()
 
-class DialogTest : public ::testing::Test {
+class DialogTest : public WindowTest {
 protected:
-    void SetUp() override { AfxRegisterDialogFrames(kFrames, 2); }
-    HeadlessBackend& Script() { return HeadlessBackend::Instance(); }
+    void SetUp() override {
+        AfxRegisterDialogFrames(kFrames, 2);
+        g_events.clear();
+    }
+    HeadlessBackend& Script() { return headless_.Script(); }
+
+private:
+    HeadlessRun headless_;
 };
 
 }  // namespace
@@ -247,10 +255,12 @@ private:
 };
 }  // namespace
 
-TEST(WinApp, StartUpRunsInitThenExitOrTheLoopUntilQuit) {
+using WinApp = WindowTest;
+
+TEST_F(WinApp, StartUpRunsInitThenExitOrTheLoopUntilQuit) {
     TempDir runtime;  // the start-up answers other processes: keep it to this test
-    setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);
-    setenv("QUILLMERE_BACKEND", "headless", 1);
+    ScopedEnv runtimeFolder("XDG_RUNTIME_DIR", runtime.Path());
+    ScopedEnv backend("QUILLMERE_BACKEND", "headless");
     char program[] = "quillmere";
     char book[] = "书 1.txt";
     char* argv[] = {program, book};
@@ -262,8 +272,9 @@ TEST(WinApp, StartUpRunsInitThenExitOrTheLoopUntilQuit) {
         EXPECT_EQ(g_exits, 1);
         EXPECT_EQ(std::u16string(app.m_lpCmdLine), u"书 1.txt");
         EXPECT_EQ(std::u16string(app.m_pszRegistryKey), u"PagewrightInc");
-        // The shell's windows exist from the start.
+        // The shell's windows exist from the start; the end stops answering other processes.
         EXPECT_NE(FindWindowW(u"HHTaskBar", nullptr), nullptr);
+        EXPECT_FALSE(RemoteWindows::IsEnabled());
     }
     EXPECT_EQ(AfxGetApp(), nullptr);
 }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/afx/AfxWin.h"
-#include "platform/backend/ScreenBuffer.h"
+#include "platform/gdi/ScreenBuffer.h"
 #include "platform/win/Clock.h"
 #include "platform/win/WindowTestSupport.h"
 
@@ -10,6 +10,11 @@ using namespace qmtest;
 namespace {
 
 std::vector<std::string> g_calls;
+
+class MessageMaps : public WindowTest {
+protected:
+    void SetUp() override { g_calls.clear(); }
+};
 
 class CLogWnd : public CWnd {
     DECLARE_DYNAMIC(CLogWnd)
@@ -76,7 +81,7 @@ END_MESSAGE_MAP()
 
 }  // namespace
 
-TEST(MessageMaps, EntriesUnpackTheirMessages) {
+TEST_F(MessageMaps, EntriesUnpackTheirMessages) {
     CLogWnd w;
     ASSERT_TRUE(w.CreateEx(0, nullptr, u"Log", WS_POPUP | WS_VISIBLE, 10, 10, 100, 50, nullptr, nullptr));
     EXPECT_EQ(CWnd::FromHandlePermanent(w.m_hWnd), &w);
@@ -109,7 +114,7 @@ TEST(MessageMaps, EntriesUnpackTheirMessages) {
     EXPECT_EQ(w.m_hWnd, nullptr);
 }
 
-TEST(MessageMaps, ASubclassMapComesFirstThenTheBaseMap) {
+TEST_F(MessageMaps, ASubclassMapComesFirstThenTheBaseMap) {
     CDerivedWnd w;
     ASSERT_TRUE(w.CreateEx(0, nullptr, u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
     g_calls.clear();
@@ -118,7 +123,7 @@ TEST(MessageMaps, ASubclassMapComesFirstThenTheBaseMap) {
     EXPECT_EQ(g_calls, (std::vector<std::string>{"derived 100", "range 201"}));
 }
 
-TEST(MessageMaps, TemporaryObjectsForWindowsWithoutOneLiveUntilTheWindowGoes) {
+TEST_F(MessageMaps, TemporaryObjectsForWindowsWithoutOneLiveUntilTheWindowGoes) {
     HWND plain = MakeTop("plain", RECT{0, 0, 10, 10});
     CWnd* wrapper = CWnd::FromHandle(plain);
     ASSERT_NE(wrapper, nullptr);
@@ -130,7 +135,7 @@ TEST(MessageMaps, TemporaryObjectsForWindowsWithoutOneLiveUntilTheWindowGoes) {
     EXPECT_EQ(CWnd::FromHandle(plain), nullptr);
 }
 
-TEST(MessageMaps, AttachAndDetachOfAnExistingWindow) {
+TEST_F(MessageMaps, AttachAndDetachOfAnExistingWindow) {
     HWND plain = MakeTop("plain", RECT{0, 0, 10, 10});
     {
         CLogWnd w;
@@ -189,7 +194,7 @@ BEGIN_MESSAGE_MAP(CPaintingWnd, CWnd)
 END_MESSAGE_MAP()
 }  // namespace
 
-TEST(MessageMaps, PaintHandlersDrawThroughThePaintDC) {
+TEST_F(MessageMaps, PaintHandlersDrawThroughThePaintDC) {
     ScreenBuffer::Instance().Resize(240, 320);
     CPaintingWnd w;
     ASSERT_TRUE(w.CreateEx(0, nullptr, u"", WS_POPUP | WS_VISIBLE, 10, 10, 20, 20, nullptr, nullptr));

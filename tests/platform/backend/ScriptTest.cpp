@@ -6,8 +6,8 @@
 #include <fstream>
 
 #include "platform/afx/AfxWin.h"
-#include "platform/backend/ScreenBuffer.h"
 #include "platform/backend/Script.h"
+#include "platform/gdi/ScreenBuffer.h"
 #include "platform/win/Clock.h"
 #include "platform/win/WindowTestSupport.h"
 #include "support/TempDir.h"
@@ -16,7 +16,13 @@ using namespace qmtest;
 
 namespace {
 
-HeadlessBackend& Script() { return HeadlessBackend::Instance(); }
+class Harness : public WindowTest {
+protected:
+    HeadlessBackend& Script() { return headless_.Script(); }
+
+private:
+    HeadlessRun headless_;
+};
 
 // Runs the message loop until WM_QUIT (the script's end quits when there is no main window).
 void RunLoop() {
@@ -105,7 +111,7 @@ TEST(ScriptParser, AMalformedLineNamesItsNumber) {
     }
 }
 
-TEST(Harness, InputFollowsTheClockEvenIntoLoopsThatOnlyPeek) {
+TEST_F(Harness, InputFollowsTheClockEvenIntoLoopsThatOnlyPeek) {
     HWND w = MakeTop("w", RECT{0, 0, 240, 320});
     ASSERT_TRUE(Script().Play("down 10 300\nwait 3000\nup 10 300\n"));
     int turns = 0;
@@ -125,7 +131,7 @@ TEST(Harness, InputFollowsTheClockEvenIntoLoopsThatOnlyPeek) {
     EXPECT_EQ(turns, 60);
 }
 
-TEST(Harness, DragIsAStrokeOverTimeAndTextBecomesCharacters) {
+TEST_F(Harness, DragIsAStrokeOverTimeAndTextBecomesCharacters) {
     HWND w = MakeTop("w", RECT{0, 0, 240, 320});
     std::vector<DWORD> moveTimes;
     std::u16string typed;
@@ -141,7 +147,7 @@ TEST(Harness, DragIsAStrokeOverTimeAndTextBecomesCharacters) {
     EXPECT_EQ(typed, u"书 1");
 }
 
-TEST(Harness, CommandsGoToTheActiveWindowAndCloseToTheMainWindow) {
+TEST_F(Harness, CommandsGoToTheActiveWindowAndCloseToTheMainWindow) {
     CWinApp app;
     CWnd main;
     ASSERT_TRUE(main.CreateEx(0, nullptr, u"Main", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr, nullptr));
@@ -155,7 +161,7 @@ TEST(Harness, CommandsGoToTheActiveWindowAndCloseToTheMainWindow) {
     (void)page;
 }
 
-TEST(Harness, FocusRotateAndTheEndOfTheScript) {
+TEST_F(Harness, FocusRotateAndTheEndOfTheScript) {
     ScreenBuffer::Instance().Resize(480, 640);
     HWND w = MakeTop("w", RECT{0, 0, 10, 10});
     ASSERT_TRUE(Script().Play("focus out\nrotate\n"));
@@ -172,7 +178,7 @@ TEST(Harness, FocusRotateAndTheEndOfTheScript) {
     EXPECT_EQ(LogWith("settingchange").size(), 1u);
 }
 
-TEST(Harness, ScreenshotsArePngOfTheScreenAndTheTreeNamesEveryWindow) {
+TEST_F(Harness, ScreenshotsArePngOfTheScreenAndTheTreeNamesEveryWindow) {
     TempDir dir;
     ScreenBuffer::Instance().Resize(240, 320);
     CWinApp app;
@@ -194,11 +200,11 @@ TEST(Harness, ScreenshotsArePngOfTheScreenAndTheTreeNamesEveryWindow) {
     std::fclose(f);
     EXPECT_EQ(TempDir::Read(tree),
               "CWnd \"AfxWnd\" \"书架\" id=0 (0,0)-(240,320) visible foreground active focus\n"
-              "  - \"" + std::string("RecordingA") + "\" \"\" id=1101 (1,2)-(3,4) hidden\n");
+              "  - \"Recording\" \"\" id=1101 (1,2)-(3,4) hidden\n");
     app.m_pMainWnd = nullptr;
 }
 
-TEST(Harness, ARealTimeIdleLetsTheClockFollowRealTime) {
+TEST_F(Harness, ARealTimeIdleLetsTheClockFollowRealTime) {
     ASSERT_TRUE(Script().Play("idle 100\n"));
     DWORD before = GetTickCount();
     auto start = std::chrono::steady_clock::now();

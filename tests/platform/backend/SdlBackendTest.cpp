@@ -5,6 +5,7 @@
 #include "platform/backend/SdlBackend.h"
 #include "platform/win/Clock.h"
 #include "platform/win/WindowTestSupport.h"
+#include "support/ScopedEnv.h"
 
 #include <SDL.h>
 
@@ -15,6 +16,7 @@
 #include <X11/keysym.h>
 
 #include <chrono>
+#include <memory>
 
 using namespace qmtest;
 
@@ -69,16 +71,41 @@ void SendClick(Display* x, Window w, int px, int py) {
     XFlush(x);
 }
 
+// The window as the input source, in real time, while it lives.
+class SdlRun {
+public:
+    explicit SdlRun(std::string* why) {
+        if (SdlBackend::Instance().Open(why)) SetInputSource(&SdlBackend::Instance());
+    }
+    ~SdlRun() {
+        SetInputSource(nullptr);
+        SdlBackend::Instance().Close();
+    }
+    SdlRun(const SdlRun&) = delete;
+    SdlRun& operator=(const SdlRun&) = delete;
+
+private:
+    ScopedRealTime realTime_;
+};
+
 }  // namespace
 
-TEST(SdlBackend, TheWindowShowsTheCaptionAndKeysAndTheMouseArrive) {
+using SdlWindow = WindowTest;
+
+TEST_F(SdlWindow, ShowsTheCaptionAndKeysAndTheMouseArrive) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no X display";
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
     std::string why;
-    ASSERT_TRUE(SdlBackend::Instance().Open(&why)) << why;
-    PlatformClock::UseVirtualTime(false);
-    SetInputSource(&SdlBackend::Instance());
+    SdlRun run(&why);
+    ASSERT_TRUE(SdlBackend::Instance().IsOpen()) << why;
+    // The screen goes to the window through the software renderer, unless the
+    // environment asks for another.
+    SDL_RendererInfo renderer{};
+    ASSERT_EQ(SDL_GetRendererInfo(SDL_GetRenderer(SdlBackend::Instance().Window()), &renderer), 0);
+    if (!std::getenv("SDL_RENDER_DRIVER")) {
+        EXPECT_STREQ(renderer.name, "software");
+    }
     HWND main = MakeTop("main", RECT{0, 0, 480, 640}, WS_POPUP | WS_VISIBLE, nullptr, u"SdlTitleTest");
 
     SDL_SysWMinfo info;
@@ -86,7 +113,8 @@ TEST(SdlBackend, TheWindowShowsTheCaptionAndKeysAndTheMouseArrive) {
     ASSERT_TRUE(SDL_GetWindowWMInfo(SdlBackend::Instance().Window(), &info));
     ASSERT_EQ(info.subsystem, SDL_SYSWM_X11);
     Window xwindow = info.info.x11.window;
-    Display* x = XOpenDisplay(nullptr);
+    std::unique_ptr<Display, int (*)(Display*)> connection(XOpenDisplay(nullptr), XCloseDisplay);
+    Display* x = connection.get();
     ASSERT_NE(x, nullptr);
     std::string title;
     ASSERT_TRUE(PumpUntil([&] {
@@ -116,9 +144,6 @@ TEST(SdlBackend, TheWindowShowsTheCaptionAndKeysAndTheMouseArrive) {
     EXPECT_TRUE(PumpUntil([] { return !LogWith("main:penup").empty(); }));
     EXPECT_EQ(LogWith(":key"), (std::vector<std::string>{"main:keydown", "main:keyup"}));
     EXPECT_EQ(LogWith(":pen").front(), "main:pendown");
-    XCloseDisplay(x);
-    SetInputSource(nullptr);
-    SdlBackend::Instance().Close();
 }
 #endif
 

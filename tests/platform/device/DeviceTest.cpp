@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <thread>
 
 #include "platform/device/Com.h"
@@ -12,9 +13,26 @@
 #include "platform/device/PowerSupply.h"
 #include "platform/win/Clock.h"
 #include "platform/win/Handle.h"
+#include "platform/win/ScopedRealTime.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 namespace {
+
+// TZ for the life of a scope, taken up by the C library at once both ways.
+class ScopedTimeZone {
+public:
+    explicit ScopedTimeZone(const char* zone) : zone_(std::in_place, "TZ", zone) { tzset(); }
+    ~ScopedTimeZone() {
+        zone_.reset();
+        tzset();
+    }
+    ScopedTimeZone(const ScopedTimeZone&) = delete;
+    ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
+
+private:
+    std::optional<qmtest::ScopedEnv> zone_;
+};
 
 std::vector<std::string> Calls() {
     std::vector<std::string> calls;
@@ -86,13 +104,12 @@ TEST(DeviceTest, IdleResetsAreCounted) {
 
 TEST(DeviceTest, TheLogCanBeMirroredToAFile) {
     qmtest::TempDir dir;
-    setenv("QUILLMERE_DEVICE_LOG", dir.File("device.log").c_str(), 1);
+    qmtest::ScopedEnv mirror("QUILLMERE_DEVICE_LOG", dir.File("device.log"));
     SystemIdleTimerReset();
     CoInitializeEx(nullptr, COINIT_MULTITHREADED);
     EXPECT_EQ(qmtest::TempDir::Read(dir.File("device.log")),
               "SystemIdleTimerReset \nCoInitializeEx model=0 -> S_OK\n");
     CoUninitialize();
-    unsetenv("QUILLMERE_DEVICE_LOG");
 }
 
 TEST(DeviceTest, PowerStatusComesFromTheHost) {
@@ -109,8 +126,8 @@ TEST(DeviceTest, PowerStatusComesFromTheHost) {
 }
 
 TEST(DeviceTest, LocalTimeFollowsTheTimeZone) {
-    setenv("TZ", "CST-8", 1);  // eight hours east, no daylight saving
-    tzset();
+    qmtest::ScopedRealTime realTime;  // the host's own clock, to compare with
+    ScopedTimeZone east("CST-8");  // eight hours east, no daylight saving
     for (int attempt = 0; attempt < 3; ++attempt) {
         time_t before = time(nullptr);
         SYSTEMTIME local{};
@@ -136,8 +153,7 @@ TEST(DeviceTest, LocalTimeFollowsTheTimeZone) {
 
 TEST(DeviceTest, LocalTimeMovesWithTheVirtualClock) {
     ASSERT_TRUE(PlatformClock::IsVirtual());
-    setenv("TZ", "UTC0", 1);
-    tzset();
+    ScopedTimeZone utc("UTC0");
     SYSTEMTIME before{}, after{};
     GetLocalTime(&before);
     PlatformClock::Advance(90 * 60 * 1000);  // an hour and a half of program time
@@ -164,6 +180,7 @@ TEST(ComTest, OnlyTheMultithreadedModelStarts) {
     EXPECT_FALSE(IsComInitialized());
     CoUninitialize();  // one too many does no harm
     EXPECT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
+    CoUninitialize();
 }
 
 }  // namespace

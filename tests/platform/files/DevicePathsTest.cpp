@@ -1,18 +1,33 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <unistd.h>
+#include <filesystem>
 
 #include "platform/files/WinFiles.h"
 #include "platform/win/WideString.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 namespace {
 
 class DevicePaths : public ::testing::Test {
 protected:
-    void SetUp() override { setenv("QUILLMERE_CARD", card.Path().c_str(), 1); }
     qmtest::TempDir card;
+    qmtest::ScopedEnv cardFolder{"QUILLMERE_CARD", card.Path()};
+};
+
+// Works in a folder of its own while it lives, then in the one it found.
+class ScopedWorkFolder {
+public:
+    ScopedWorkFolder() : before_(std::filesystem::current_path()) { std::filesystem::current_path(work_.Path()); }
+    ~ScopedWorkFolder() { std::filesystem::current_path(before_); }
+    ScopedWorkFolder(const ScopedWorkFolder&) = delete;
+    ScopedWorkFolder& operator=(const ScopedWorkFolder&) = delete;
+    std::string Path() const { return work_.Path(); }
+
+private:
+    std::filesystem::path before_;
+    qmtest::TempDir work_;
 };
 
 }  // namespace
@@ -69,8 +84,7 @@ TEST_F(DevicePaths, RoundTripKeepsOneNamePerBook) {
 }
 
 TEST_F(DevicePaths, RelativeHostPathsAreMadeAbsolute) {
-    qmtest::TempDir work;
-    ASSERT_EQ(chdir(work.Path().c_str()), 0);
+    ScopedWorkFolder work;
     EXPECT_EQ(DevicePathToHost(HostPathToDevice("sub/../x.txt")), work.Path() + "/x.txt");
 }
 
@@ -78,14 +92,13 @@ TEST_F(DevicePaths, CommandLineIsOneBookPath) {
     EXPECT_EQ(CommandLineFromArguments({}), u"");
     EXPECT_EQ(CommandLineFromArguments({card.Path() + "/my", "book.txt"}), u"\\Storage Card\\my book.txt");
     EXPECT_EQ(CommandLineFromArguments({"\\Storage Card\\a.txt"}), u"\\Storage Card\\a.txt");
-    qmtest::TempDir work;
-    ASSERT_EQ(chdir(work.Path().c_str()), 0);
+    ScopedWorkFolder work;
     EXPECT_EQ(DevicePathToHost(CommandLineFromArguments({"书.txt"})), work.Path() + "/书.txt");
     EXPECT_NE(GetCommandLineW(), nullptr);
 }
 
 TEST_F(DevicePaths, ModuleFileNameIsInTheProgramFolder) {
-    setenv("QUILLMERE_HOME", (card.Path() + "/prog").c_str(), 1);
+    qmtest::ScopedEnv programFolder("QUILLMERE_HOME", card.Path() + "/prog");
     WCHAR buffer[1024];
     DWORD n = GetModuleFileNameW(nullptr, buffer, 1024);
     std::u16string path(buffer);
@@ -102,7 +115,7 @@ TEST_F(DevicePaths, ModuleFileNameIsInTheProgramFolder) {
 }
 
 TEST_F(DevicePaths, TempPathEndsWithASeparator) {
-    setenv("TMPDIR", card.Path().c_str(), 1);
+    qmtest::ScopedEnv temporaryFolder("TMPDIR", card.Path());
     WCHAR buffer[MAX_PATH];
     DWORD n = GetTempPathW(MAX_PATH, buffer);
     EXPECT_EQ(std::u16string(buffer, n), u"\\Storage Card\\");

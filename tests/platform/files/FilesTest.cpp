@@ -7,6 +7,7 @@
 #include "platform/files/WinFiles.h"
 #include "platform/win/Handle.h"
 #include "platform/win/WideString.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -14,7 +15,6 @@ namespace {
 // Every test works in the card folder, addressed by device paths.
 class Files : public ::testing::Test {
 protected:
-    void SetUp() override { setenv("QUILLMERE_CARD", card.Path().c_str(), 1); }
     static std::u16string Dev(const std::string& name) { return u"\\Storage Card\\" + Utf8ToUtf16(name); }
     std::string Host(const std::string& name) const { return card.File(name); }
     std::string Read(const std::string& name) const { return qmtest::TempDir::Read(Host(name)); }
@@ -38,6 +38,7 @@ protected:
     }
 
     qmtest::TempDir card;
+    qmtest::ScopedEnv cardFolder{"QUILLMERE_CARD", card.Path()};
 };
 
 }  // namespace
@@ -198,7 +199,7 @@ TEST_F(Files, AtomicWriteReplacesTheWholeFile) {
 TEST_F(Files, AtomicWriteThatCannotFinishLeavesTheOldFile) {
     card.Write("set.ini", "old contents");
     // The host refuses to let a file grow past 4 bytes: the write comes up short.
-    signal(SIGXFSZ, SIG_IGN);
+    auto oldSignal = signal(SIGXFSZ, SIG_IGN);
     rlimit old;
     getrlimit(RLIMIT_FSIZE, &old);
     rlimit tiny = old;
@@ -206,6 +207,7 @@ TEST_F(Files, AtomicWriteThatCannotFinishLeavesTheOldFile) {
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
     BOOL ok = WriteFileAtomically(Dev("set.ini").c_str(), "much longer new contents", 24);
     setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, oldSignal);
     EXPECT_FALSE(ok);
     EXPECT_EQ(Read("set.ini"), "old contents");
     EXPECT_EQ(FilesInCard(), 1u);

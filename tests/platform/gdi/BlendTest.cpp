@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/gdi/WinGdi.h"
 #include "platform/gdi/GdiTestSupport.h"
+#include "platform/gdi/WinGdi.h"
 
 using qmtest::Rgb;
 using qmtest::TestSurface;

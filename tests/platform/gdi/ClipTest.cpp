@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/gdi/WinGdi.h"
 #include "platform/gdi/GdiTestSupport.h"
+#include "platform/gdi/WinGdi.h"
 
 using qmtest::Rgb;
 using qmtest::TestSurface;

@@ -2,10 +2,12 @@
 
 #include <vector>
 
-#include "platform/backend/ScreenBuffer.h"
-#include "platform/gdi/WinGdi.h"
 #include "platform/gdi/GdiTestSupport.h"
+#include "platform/gdi/ScreenBuffer.h"
+#include "platform/gdi/WinGdi.h"
+#include "platform/win/WindowTestSupport.h"
 
+using Screen = qmtest::WindowTest;
 using qmtest::Rgb;
 using qmtest::TestSurface;
 
@@ -96,7 +98,7 @@ TEST(Objects, SystemColoursAndTheirBrushes) {
     EXPECT_EQ(GetSysColorBrush(COLOR_WINDOW), window);
 }
 
-TEST(Screen, TheDisplayDCDrawsOnTheScreenAndReadsItBack) {
+TEST_F(Screen, TheDisplayDCDrawsOnTheScreenAndReadsItBack) {
     ScreenBuffer& screen = ScreenBuffer::Instance();
     RECT dirty;
     screen.TakeDirty(&dirty);

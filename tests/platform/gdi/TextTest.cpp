@@ -1,13 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "platform/files/WinFiles.h"
-#include "platform/gdi/WinGdi.h"
 #include "platform/gdi/GdiTestSupport.h"
+#include "platform/gdi/WinGdi.h"
 #include "support/TempDir.h"
 
 using qmtest::Rgb;
@@ -64,13 +66,14 @@ TEST(Text, UnknownFacesFallBackToTheChineseFontAndChineseAlwaysShows) {
     EXPECT_GT(latin.CountNot(kWhite), 100);
 }
 
-TEST(Text, AMissingChineseFontIsSaidOnceAndTextStillDraws) {
-    // A font configuration that knows only a folder of Latin fonts.
+// In a process with a font configuration that knows only a folder of Latin fonts:
+// Latin text draws, and the missing Chinese font is said once. 0 when all holds.
+int DrawWithoutTheChineseFont() {
     qmtest::TempDir dir;
     std::string conf = dir.Write("fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig>"
                                                "<dir>/usr/share/fonts/truetype/dejavu</dir><cachedir>" +
                                                    dir.Path() + "/cache</cachedir></fontconfig>\n");
-    setenv("FONTCONFIG_FILE", conf.c_str(), 1);
+    setenv("FONTCONFIG_FILE", conf.c_str(), 1);  // the process is this check's alone
     testing::internal::CaptureStderr();
     bool drawn = true;
     int inked = 0;
@@ -80,10 +83,21 @@ TEST(Text, AMissingChineseFontIsSaidOnceAndTextStillDraws) {
         inked = s.CountNot(kWhite);
     }
     std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find("fonts-wqy-microhei"), std::string::npos) << said;
-    EXPECT_EQ(said.find("fonts-wqy-microhei"), said.rfind("fonts-wqy-microhei")) << "said once";
-    EXPECT_TRUE(drawn);
-    EXPECT_GT(inked, 10) << "Latin text still shows in a font that is there";
+    std::fputs(said.c_str(), stderr);
+    size_t first = said.find("fonts-wqy-microhei");
+    bool once = first != std::string::npos && first == said.rfind("fonts-wqy-microhei");
+    if (!once) std::fputs("not said exactly once\n", stderr);
+    if (!drawn || inked <= 10) std::fputs("Latin text did not show in a font that is there\n", stderr);
+    return once && drawn && inked > 10 ? 0 : 1;
+}
+
+// Fonts are set up once in a run and the message is said once in a run, so this looks
+// at a fresh process of its own rather than at this one.
+TEST(Text, AMissingChineseFontIsSaidOnceAndTextStillDraws) {
+    std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(DrawWithoutTheChineseFont()), testing::ExitedWithCode(0), "fonts-wqy-microhei");
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 TEST(Text, MeasuredExtentMatchesWhatIsPainted) {

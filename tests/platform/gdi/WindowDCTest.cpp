@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "platform/backend/ScreenBuffer.h"
-#include "platform/gdi/WinGdi.h"
 #include "platform/gdi/GdiTestSupport.h"
+#include "platform/gdi/ScreenBuffer.h"
+#include "platform/gdi/WinGdi.h"
 #include "platform/win/WindowTestSupport.h"
 
+using WindowDC = qmtest::WindowTest;
 using qmtest::MakeChild;
 using qmtest::MakeTop;
 using qmtest::Rgb;
@@ -19,7 +20,7 @@ void Fill(HDC dc, RECT r, COLORREF colour) {
     DeleteObject(b);
 }
 
-TEST(WindowDC, DrawsInClientCoordinatesWithinTheVisiblePart) {
+TEST_F(WindowDC, DrawsInClientCoordinatesWithinTheVisiblePart) {
     HWND top = MakeTop("top", RECT{100, 100, 200, 200});
     HWND child = MakeChild("child", top, RECT{10, 10, 30, 30});
     HWND above = MakeTop("above", RECT{150, 150, 250, 250});
@@ -46,7 +47,7 @@ TEST(WindowDC, DrawsInClientCoordinatesWithinTheVisiblePart) {
     (void)above;
 }
 
-TEST(WindowDC, HiddenAndStaleWindows) {
+TEST_F(WindowDC, HiddenAndStaleWindows) {
     HWND w = MakeTop("w", RECT{10, 10, 50, 50});
     ShowWindow(w, SW_HIDE);
     HDC dc = GetDC(w);
@@ -58,7 +59,7 @@ TEST(WindowDC, HiddenAndStaleWindows) {
     EXPECT_EQ(GetDC(w), nullptr);
 }
 
-TEST(WindowDC, AnIntersectedRegionNarrowsTheDCItself) {
+TEST_F(WindowDC, AnIntersectedRegionNarrowsTheDCItself) {
     HWND w = MakeTop("w", RECT{0, 0, 100, 100});
     HRGN band = CreateRectRgn(0, 10, 100, 20);
     HDC dc = GetDCEx(w, band, DCX_INTERSECTRGN);

@@ -6,9 +6,9 @@
 
 #include "platform/device/Com.h"
 #include "platform/files/WinFiles.h"
+#include "platform/gdi/GdiTestSupport.h"
 #include "platform/imaging/Imaging.h"
 #include "platform/imaging/Picture.h"
-#include "platform/gdi/GdiTestSupport.h"
 #include "support/TempDir.h"
 
 using qmtest::Rgb;

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "platform/registry/WinReg.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -126,7 +127,7 @@ TEST(RegistryStoreTest, RandomBytesNeverCrashTheReader) {
 
 TEST(RegistryStoreTest, ADamagedFileStillServesAndIsMendedByTheNextWrite) {
     qmtest::TempDir home;
-    setenv("QUILLMERE_HOME", home.Path().c_str(), 1);
+    qmtest::ScopedEnv programFolder("QUILLMERE_HOME", home.Path());
     std::string good = FormatRegistryStore(SampleTree());
     home.Write("Registry.dat", good.substr(0, good.size() / 2) + "\x01\x02garbage\n");
     HKEY key = nullptr;
@@ -145,7 +146,7 @@ TEST(RegistryStoreTest, ADamagedFileStillServesAndIsMendedByTheNextWrite) {
 // the content before the change or the content after it, never a mixture or nothing.
 TEST(RegistryStoreTest, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewContent) {
     qmtest::TempDir home;
-    setenv("QUILLMERE_HOME", home.Path().c_str(), 1);
+    qmtest::ScopedEnv programFolder("QUILLMERE_HOME", home.Path());
     HKEY key = nullptr;
     ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, u"Crash", 0, nullptr, 0, 0, nullptr, &key, nullptr), ERROR_SUCCESS);
     ASSERT_EQ(RegSetValueExW(key, u"Fixed", 0, REG_BINARY, reinterpret_cast<const BYTE*>("kept"), 4), ERROR_SUCCESS);

@@ -10,6 +10,7 @@
 
 #include "platform/registry/RegistryStore.h"
 #include "platform/registry/WinReg.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -20,7 +21,6 @@ std::string Bytes(const std::u16string& text, bool withZero = true) {
 
 class RegistryTest : public ::testing::Test {
 protected:
-    void SetUp() override { setenv("QUILLMERE_HOME", home_.Path().c_str(), 1); }
     std::string StoreFile() const { return home_.File("Registry.dat"); }
 
     // The keys as a fresh start of the program would read them from the file.
@@ -42,6 +42,7 @@ protected:
     }
 
     qmtest::TempDir home_;
+    qmtest::ScopedEnv programFolder_{"QUILLMERE_HOME", home_.Path()};
 };
 
 TEST_F(RegistryTest, ValuesAreStoredAndReadBackExactly) {
@@ -246,7 +247,7 @@ TEST_F(RegistryTest, AFailedWriteChangesNothing) {
     RegCloseKey(key);
 
     // Without its folder the store cannot be written at all.
-    setenv("QUILLMERE_HOME", (home_.Path() + "/missing").c_str(), 1);
+    qmtest::ScopedEnv missing("QUILLMERE_HOME", home_.Path() + "/missing");
     EXPECT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, u".txt", 0, nullptr, 0, 0, nullptr, &key, nullptr),
               ERROR_PATH_NOT_FOUND);
 }

@@ -1,14 +1,16 @@
 #include <gtest/gtest.h>
 
-#include "platform/backend/ScreenBuffer.h"
+#include "platform/gdi/ScreenBuffer.h"
 #include "platform/shell/Shell.h"
 #include "platform/win/Display.h"
 #include "platform/win/WindowTestSupport.h"
 
 using namespace qmtest;
 
+using Shell = qmtest::WindowTest;
+
 namespace {
-HWND Shell(const WCHAR* cls) { return FindWindowW(cls, nullptr); }
+HWND ShellWindow(const WCHAR* cls) { return FindWindowW(cls, nullptr); }
 
 RECT RectOf(HWND h) {
     RECT r;
@@ -17,20 +19,20 @@ RECT RectOf(HWND h) {
 }
 }  // namespace
 
-TEST(Shell, StartUpMakesTheBarsWhichNeverTakeActivationAndFollowTheScreen) {
+TEST_F(Shell, StartUpMakesTheBarsWhichNeverTakeActivationAndFollowTheScreen) {
     ScreenBuffer::Instance().Resize(480, 640);
     ShellStartup();
     ShellStartup();  // once only
-    HWND bar = Shell(TASKBAR_CLASS);
+    HWND bar = ShellWindow(TASKBAR_CLASS);
     ASSERT_NE(bar, nullptr);
     EXPECT_TRUE(IsWindowVisible(bar));
-    EXPECT_FALSE(IsWindowVisible(Shell(SIP_WINDOW_CLASS)));
-    EXPECT_TRUE(IsWindowVisible(Shell(SIP_BUTTON_CLASS)));
+    EXPECT_FALSE(IsWindowVisible(ShellWindow(SIP_WINDOW_CLASS)));
+    EXPECT_TRUE(IsWindowVisible(ShellWindow(SIP_BUTTON_CLASS)));
     EXPECT_EQ(RectOf(bar).bottom, 52);  // 26 design pixels
     EXPECT_EQ(RectOf(bar).right, 480);
     EXPECT_EQ(GetActiveWindow(), nullptr);
     HWND app = MakeTop("app", RECT{0, 0, 480, 640});
-    EXPECT_EQ(GetWindow(app, GW_HWNDFIRST), Shell(SIP_BUTTON_CLASS));  // the shell stays on top
+    EXPECT_EQ(GetWindow(app, GW_HWNDFIRST), ShellWindow(SIP_BUTTON_CLASS));  // the shell stays on top
     DEVMODEW mode{};
     mode.dmSize = sizeof(mode);
     mode.dmFields = DM_DISPLAYORIENTATION;
@@ -39,7 +41,7 @@ TEST(Shell, StartUpMakesTheBarsWhichNeverTakeActivationAndFollowTheScreen) {
     Pump();
     EXPECT_EQ(RectOf(bar).right, 640);
     EXPECT_EQ(RectOf(bar).bottom, 52);
-    EXPECT_EQ(RectOf(Shell(SIP_WINDOW_CLASS)).bottom, 480);
+    EXPECT_EQ(RectOf(ShellWindow(SIP_WINDOW_CLASS)).bottom, 480);
     // Tapping the bar does not take activation from the program.
     InputRouter::PenDown(5, 5);
     InputRouter::PenUp(5, 5);
@@ -47,14 +49,14 @@ TEST(Shell, StartUpMakesTheBarsWhichNeverTakeActivationAndFollowTheScreen) {
     EXPECT_EQ(GetActiveWindow(), app);
 }
 
-TEST(Shell, TheTaskBarPaintsItselfWhenShown) {
+TEST_F(Shell, TheTaskBarPaintsItselfWhenShown) {
     ScreenBuffer::Instance().Resize(240, 320);
     ShellStartup();
     Pump();
     EXPECT_EQ(ScreenBuffer::Instance().Row(2)[200] & 0xFFFFFF, 0x002868u);
 }
 
-TEST(Shell, DialogsAreSizedToTheWorkAreaAndAgainAfterARotation) {
+TEST_F(Shell, DialogsAreSizedToTheWorkAreaAndAgainAfterARotation) {
     ScreenBuffer::Instance().Resize(240, 320);
     ShellStartup();
     HWND full = MakeTop("full", RECT{0, 0, 10, 10});
@@ -62,7 +64,7 @@ TEST(Shell, DialogsAreSizedToTheWorkAreaAndAgainAfterARotation) {
     SHINITDLGINFO info{SHIDIM_FLAGS, full, SHIDIF_FULLSCREENNOMENUBAR};
     EXPECT_TRUE(SHInitDialog(&info));
     EXPECT_EQ(RectOf(full).top, 26);  // below the task bar while it shows
-    ShowWindow(Shell(TASKBAR_CLASS), SW_HIDE);
+    ShowWindow(ShellWindow(TASKBAR_CLASS), SW_HIDE);
     SipShowIM(SIPF_ON);
     info = SHINITDLGINFO{SHIDIM_FLAGS, sized, SHIDIF_SIZEDLG};
     SHInitDialog(&info);
@@ -81,7 +83,7 @@ TEST(Shell, DialogsAreSizedToTheWorkAreaAndAgainAfterARotation) {
     EXPECT_FALSE(SHInitDialog(nullptr));
 }
 
-TEST(Shell, InputPanelStateCanBeReadMovedAndRequested) {
+TEST_F(Shell, InputPanelStateCanBeReadMovedAndRequested) {
     ScreenBuffer::Instance().Resize(240, 320);
     ShellStartup();
     HWND app = MakeTop("app", RECT{0, 0, 240, 320});
@@ -97,19 +99,19 @@ TEST(Shell, InputPanelStateCanBeReadMovedAndRequested) {
     info.rcSipRect.top = info.rcSipRect.bottom - height;
     info.fdwFlags |= SIPF_ON;
     ASSERT_TRUE(SHSipInfo(SPI_SETSIPINFO, 0, &info, 0));
-    EXPECT_TRUE(IsWindowVisible(Shell(SIP_WINDOW_CLASS)));
-    EXPECT_EQ(RectOf(Shell(SIP_WINDOW_CLASS)).bottom, 295);
+    EXPECT_TRUE(IsWindowVisible(ShellWindow(SIP_WINDOW_CLASS)));
+    EXPECT_EQ(RectOf(ShellWindow(SIP_WINDOW_CLASS)).bottom, 295);
     EXPECT_TRUE(SHSipPreference(app, SIP_FORCEDOWN));
-    EXPECT_FALSE(IsWindowVisible(Shell(SIP_WINDOW_CLASS)));
+    EXPECT_FALSE(IsWindowVisible(ShellWindow(SIP_WINDOW_CLASS)));
     EXPECT_TRUE(SHSipPreference(app, SIP_UP));
-    EXPECT_TRUE(IsWindowVisible(Shell(SIP_WINDOW_CLASS)));
+    EXPECT_TRUE(IsWindowVisible(ShellWindow(SIP_WINDOW_CLASS)));
     Pump();
     EXPECT_EQ(LogWith("app:settingchange").size(), 3u);
     info.cbSize = 3;
     EXPECT_FALSE(SHSipInfo(SPI_GETSIPINFO, 0, &info, 0));
 }
 
-TEST(Shell, InputMethodContextPerWindow) {
+TEST_F(Shell, InputMethodContextPerWindow) {
     HWND a = MakeTop("a", RECT{0, 0, 10, 10});
     HIMC c = ImmGetContext(a);
     ASSERT_NE(c, nullptr);

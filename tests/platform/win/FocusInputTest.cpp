@@ -5,6 +5,13 @@
 
 using namespace qmtest;
 
+using Activation = qmtest::WindowTest;
+using Capture = qmtest::WindowTest;
+using Dialogs = qmtest::WindowTest;
+using Focus = qmtest::WindowTest;
+using Input = qmtest::WindowTest;
+using KeyboardHook = qmtest::WindowTest;
+
 namespace {
 std::vector<std::string> FocusLog() {
     std::vector<std::string> out;
@@ -15,7 +22,7 @@ std::vector<std::string> FocusLog() {
 }
 }  // namespace
 
-TEST(Activation, SwitchingSendsDeactivateActivateThenTheFocusMoves) {
+TEST_F(Activation, SwitchingSendsDeactivateActivateThenTheFocusMoves) {
     HWND a = MakeTop("a", RECT{0, 0, 100, 100});
     HWND b = MakeTop("b", RECT{0, 0, 100, 100}, WS_POPUP);
     HWND seenForeground = nullptr;
@@ -39,7 +46,7 @@ TEST(Activation, SwitchingSendsDeactivateActivateThenTheFocusMoves) {
     EXPECT_EQ(GetActiveWindow(), a);
 }
 
-TEST(Activation, OwnerGetsActivationBackWhenItsPopupGoes) {
+TEST_F(Activation, OwnerGetsActivationBackWhenItsPopupGoes) {
     HWND a = MakeTop("a", RECT{0, 0, 100, 100});
     HWND c = MakeTop("c", RECT{0, 0, 100, 100});
     HWND owned = MakeTop("owned", RECT{0, 0, 10, 10}, WS_POPUP | WS_VISIBLE, a);
@@ -50,7 +57,7 @@ TEST(Activation, OwnerGetsActivationBackWhenItsPopupGoes) {
     (void)c;
 }
 
-TEST(Activation, AnotherProgramTakingTheForegroundAndGivingItBack) {
+TEST_F(Activation, AnotherProgramTakingTheForegroundAndGivingItBack) {
     HWND a = MakeTop("a", RECT{0, 0, 100, 100});
     HWND child = MakeChild("child", a, RECT{0, 0, 10, 10});
     SetFocus(child);
@@ -69,7 +76,7 @@ TEST(Activation, AnotherProgramTakingTheForegroundAndGivingItBack) {
     EXPECT_EQ(GetForegroundWindow(), b);
 }
 
-TEST(Focus, SetFocusSendsKillThenSetAndDisablingDropsIt) {
+TEST_F(Focus, SetFocusSendsKillThenSetAndDisablingDropsIt) {
     HWND a = MakeTop("a", RECT{0, 0, 100, 100});
     HWND c1 = MakeChild("c1", a, RECT{0, 0, 10, 10});
     HWND c2 = MakeChild("c2", a, RECT{0, 0, 10, 10});
@@ -84,7 +91,7 @@ TEST(Focus, SetFocusSendsKillThenSetAndDisablingDropsIt) {
     EXPECT_TRUE(EnableWindow(a, TRUE));  // it was disabled
 }
 
-TEST(Capture, TheCaptureWindowGetsThePenAndHearsWhenItLosesIt) {
+TEST_F(Capture, TheCaptureWindowGetsThePenAndHearsWhenItLosesIt) {
     HWND a = MakeTop("a", RECT{0, 0, 100, 100});
     HWND b = MakeTop("b", RECT{100, 0, 200, 100});
     SetCapture(a);
@@ -101,7 +108,7 @@ TEST(Capture, TheCaptureWindowGetsThePenAndHearsWhenItLosesIt) {
     EXPECT_EQ(GetCapture(), nullptr);
 }
 
-TEST(Input, PenCoordinatesAreSigned16BitClientCoordinates) {
+TEST_F(Input, PenCoordinatesAreSigned16BitClientCoordinates) {
     HWND a = MakeTop("a", RECT{50, 50, 150, 150});
     MSG last{};
     Reactions()[a] = [&](HWND h, UINT m, WPARAM w, LPARAM l, LRESULT*) {
@@ -120,7 +127,7 @@ TEST(Input, PenCoordinatesAreSigned16BitClientCoordinates) {
     EXPECT_EQ(last.wParam, 0u);
 }
 
-TEST(Input, PenGoesToTheWindowUnderItSkippingDisabledChildrenNeverToADisabledWindow) {
+TEST_F(Input, PenGoesToTheWindowUnderItSkippingDisabledChildrenNeverToADisabledWindow) {
     HWND a = MakeTop("a", RECT{0, 0, 100, 100});
     HWND off = MakeChild("off", a, RECT{0, 0, 50, 50}, 0, WS_CHILD | WS_VISIBLE | WS_DISABLED);
     HWND on = MakeChild("on", a, RECT{50, 0, 100, 50});
@@ -137,7 +144,7 @@ TEST(Input, PenGoesToTheWindowUnderItSkippingDisabledChildrenNeverToADisabledWin
     (void)blocked;
 }
 
-TEST(Input, PenDownActivatesTheWindowTappedAndMovesAreCoalesced) {
+TEST_F(Input, PenDownActivatesTheWindowTappedAndMovesAreCoalesced) {
     HWND a = MakeTop("a", RECT{0, 0, 100, 100});
     HWND b = MakeTop("b", RECT{100, 0, 200, 100});
     ASSERT_EQ(GetActiveWindow(), b);
@@ -152,7 +159,7 @@ TEST(Input, PenDownActivatesTheWindowTappedAndMovesAreCoalesced) {
     EXPECT_EQ(LogWith("activate")[0], "b:activate(inactive)");
 }
 
-TEST(Input, DoubleTapOnlyForClassesThatAskForIt) {
+TEST_F(Input, DoubleTapOnlyForClassesThatAskForIt) {
     WNDCLASSW wc{};
     HWND plain = MakeTop("plain", RECT{0, 0, 100, 100});
     HWND dbl = CreateWindowExW(0, RecordingClass(CS_DBLCLKS), u"", WS_POPUP | WS_VISIBLE, 100, 0, 100, 100, nullptr,
@@ -174,7 +181,7 @@ TEST(Input, DoubleTapOnlyForClassesThatAskForIt) {
     (void)plain;
 }
 
-TEST(Input, KeysGoToTheFocusThenTheActiveWindow) {
+TEST_F(Input, KeysGoToTheFocusThenTheActiveWindow) {
     HWND a = MakeTop("a", RECT{0, 0, 100, 100});
     HWND c = MakeChild("c", a, RECT{0, 0, 10, 10});
     SetFocus(c);
@@ -191,7 +198,7 @@ TEST(Input, KeysGoToTheFocusThenTheActiveWindow) {
     EXPECT_EQ(LogWith(":char"), (std::vector<std::string>{"a:char", "a:char"}));
 }
 
-TEST(Input, KeyMessagesCarryTheKeyStateInLParam) {
+TEST_F(Input, KeyMessagesCarryTheKeyStateInLParam) {
     HWND a = MakeTop("a", RECT{0, 0, 100, 100});
     std::vector<LPARAM> seen;
     Reactions()[a] = [&](HWND, UINT m, WPARAM, LPARAM l, LRESULT*) {
@@ -223,8 +230,9 @@ LRESULT CALLBACK SecondHook(int code, WPARAM w, LPARAM l) {
 }
 }  // namespace
 
-TEST(KeyboardHook, HooksSeeKeysFirstLastInstalledFirstAndMaySwallowThem) {
+TEST_F(KeyboardHook, HooksSeeKeysFirstLastInstalledFirstAndMaySwallowThem) {
     HWND a = MakeTop("a", RECT{0, 0, 100, 100});
+    g_hookLog.clear();
     g_second = SetWindowsHookExW(WH_KEYBOARD_LL, SecondHook, nullptr, 0);
     g_first = SetWindowsHookExW(WH_KEYBOARD_LL, FirstHook, nullptr, 0);
     ASSERT_NE(g_first, nullptr);
@@ -242,10 +250,11 @@ TEST(KeyboardHook, HooksSeeKeysFirstLastInstalledFirstAndMaySwallowThem) {
     EXPECT_EQ(g_hookLog, (std::vector<std::string>{"second"}));
     EXPECT_EQ(SetWindowsHookExW(3, SecondHook, nullptr, 0), nullptr);
     EXPECT_EQ(SetWindowsHookExW(WH_KEYBOARD_LL, nullptr, nullptr, 0), nullptr);
+    EXPECT_TRUE(UnhookWindowsHookEx(g_second));
     (void)a;
 }
 
-TEST(Dialogs, EnterAndEscapeAndBackBecomeOkAndCancelUnlessTheFocusWantsThem) {
+TEST_F(Dialogs, EnterAndEscapeAndBackBecomeOkAndCancelUnlessTheFocusWantsThem) {
     HWND d = MakeTop("d", RECT{0, 0, 100, 100});
     HWND edit = MakeChild("edit", d, RECT{0, 0, 10, 10});
     std::vector<WPARAM> commands;

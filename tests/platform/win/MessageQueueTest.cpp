@@ -2,10 +2,14 @@
 
 #include <chrono>
 
-#include "platform/win/WindowTestSupport.h"
 #include "platform/win/Clock.h"
+#include "platform/win/WindowTestSupport.h"
 
 using namespace qmtest;
+
+using MessageQueue = qmtest::WindowTest;
+using Timers = qmtest::WindowTest;
+using Clock = qmtest::WindowTest;
 
 namespace {
 
@@ -49,7 +53,7 @@ HWND MakeOrderWindow() {
 
 }  // namespace
 
-TEST(MessageQueue, SentCallsThroughBeforePostedAndPostedBeforeInputPaintAndTimers) {
+TEST_F(MessageQueue, SentCallsThroughBeforePostedAndPostedBeforeInputPaintAndTimers) {
     HWND h = MakeOrderWindow();
     Pump();  // the first paint
     g_order.clear();
@@ -63,7 +67,7 @@ TEST(MessageQueue, SentCallsThroughBeforePostedAndPostedBeforeInputPaintAndTimer
     EXPECT_EQ(g_order, (std::vector<std::string>{"sent 0", "posted 1", "sent 3", "posted 2", "key", "paint", "timer"}));
 }
 
-TEST(MessageQueue, PaintAndTimerWaitForAnEmptyQueue) {
+TEST_F(MessageQueue, PaintAndTimerWaitForAnEmptyQueue) {
     HWND h = MakeOrderWindow();
     Pump();
     g_order.clear();
@@ -85,7 +89,7 @@ TEST(MessageQueue, PaintAndTimerWaitForAnEmptyQueue) {
     EXPECT_FALSE(PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE));
 }
 
-TEST(MessageQueue, FiltersByWindowAndRange) {
+TEST_F(MessageQueue, FiltersByWindowAndRange) {
     HWND a = MakeOrderWindow();
     HWND b = MakeOrderWindow();
     Pump();
@@ -102,7 +106,7 @@ TEST(MessageQueue, FiltersByWindowAndRange) {
     EXPECT_EQ(m.hwnd, a);
 }
 
-TEST(MessageQueue, QuitComesAfterPostedMessages) {
+TEST_F(MessageQueue, QuitComesAfterPostedMessages) {
     HWND h = MakeOrderWindow();
     Pump();
     PostQuitMessage(5);
@@ -115,7 +119,7 @@ TEST(MessageQueue, QuitComesAfterPostedMessages) {
     EXPECT_EQ(m.wParam, 5u);
 }
 
-TEST(MessageQueue, BroadcastReachesEveryTopLevelWindowButNoChild) {
+TEST_F(MessageQueue, BroadcastReachesEveryTopLevelWindowButNoChild) {
     HWND a = MakeTop("a", RECT{0, 0, 10, 10});
     HWND b = MakeTop("b", RECT{0, 0, 10, 10}, WS_POPUP);
     MakeChild("c", a, RECT{0, 0, 5, 5});
@@ -130,7 +134,7 @@ TEST(MessageQueue, BroadcastReachesEveryTopLevelWindowButNoChild) {
     (void)b;
 }
 
-TEST(Timers, DueTimerGivesOneMessageHoweverLate) {
+TEST_F(Timers, DueTimerGivesOneMessageHoweverLate) {
     HWND h = MakeTop("t", RECT{0, 0, 10, 10});
     Pump();
     Log().clear();
@@ -146,7 +150,7 @@ TEST(Timers, DueTimerGivesOneMessageHoweverLate) {
     EXPECT_EQ(LogWith("timer").size(), 2u);
 }
 
-TEST(Timers, SettingAgainReplacesAndKillingStops) {
+TEST_F(Timers, SettingAgainReplacesAndKillingStops) {
     HWND h = MakeTop("t", RECT{0, 0, 10, 10});
     Pump();
     Log().clear();
@@ -173,7 +177,8 @@ void CALLBACK KillsItself(HWND, UINT, UINT_PTR id, DWORD) {
 void CALLBACK Counts(HWND, UINT, UINT_PTR, DWORD) { ++g_fired; }
 }  // namespace
 
-TEST(Timers, WindowlessTimerKilledInsideItsOwnCallback) {
+TEST_F(Timers, WindowlessTimerKilledInsideItsOwnCallback) {
+    g_fired = 0;
     g_selfKilling = SetTimer(nullptr, 0, 1000, KillsItself);
     ASSERT_NE(g_selfKilling, 0u);
     UINT_PTR other = SetTimer(nullptr, 0, 1000, Counts);
@@ -184,9 +189,10 @@ TEST(Timers, WindowlessTimerKilledInsideItsOwnCallback) {
     }
     EXPECT_EQ(g_fired, 1 + 3);
     EXPECT_FALSE(KillTimer(nullptr, g_selfKilling));
+    EXPECT_TRUE(KillTimer(nullptr, other));
 }
 
-TEST(Timers, ForgedTimerMessageCallsNothing) {
+TEST_F(Timers, ForgedTimerMessageCallsNothing) {
     g_fired = 0;
     UINT_PTR id = SetTimer(nullptr, 0, 1000, Counts);
     // A WM_TIMER naming a procedure that is no live timer's is ignored.
@@ -196,16 +202,17 @@ TEST(Timers, ForgedTimerMessageCallsNothing) {
     MSG real{nullptr, WM_TIMER, id, reinterpret_cast<LPARAM>(&Counts), 0, {0, 0}};
     DispatchMessageW(&real);
     EXPECT_EQ(g_fired, 1);
+    KillTimer(nullptr, id);
 }
 
-TEST(Timers, DestroyingTheWindowKillsItsTimers) {
+TEST_F(Timers, DestroyingTheWindowKillsItsTimers) {
     HWND h = MakeTop("t", RECT{0, 0, 10, 10});
     SetTimer(h, 1, 10, nullptr);
     DestroyWindow(h);
     EXPECT_FALSE(KillTimer(h, 1));
 }
 
-TEST(Clock, VirtualSleepAdvancesAtOnce) {
+TEST_F(Clock, VirtualSleepAdvancesAtOnce) {
     ASSERT_TRUE(PlatformClock::IsVirtual());
     DWORD before = GetTickCount();
     auto start = std::chrono::steady_clock::now();
@@ -214,14 +221,26 @@ TEST(Clock, VirtualSleepAdvancesAtOnce) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
 }
 
-TEST(Clock, TenSecondTimerFiresInARunThatTakesMilliseconds) {
+TEST_F(Clock, SwitchingToRealTimeAndBackNeverTurnsTheClockBack) {
+    Sleep(30u * 24 * 3600 * 1000);  // virtual time runs a month ahead of the host's clock
+    uint64_t before = PlatformClock::Now();
+    {
+        ScopedRealTime real;
+        EXPECT_GE(PlatformClock::Now(), before);
+        before = PlatformClock::Now();
+    }
+    EXPECT_GE(PlatformClock::Now(), before);
+}
+
+TEST_F(Clock, TenSecondTimerFiresInARunThatTakesMilliseconds) {
+    HeadlessRun headless;
     HWND h = MakeTop("t", RECT{0, 0, 10, 10});
     SetTimer(h, 1, 10000, nullptr);
     Reactions()[h] = [](HWND, UINT m, WPARAM, LPARAM, LRESULT*) {
         if (m == WM_TIMER) PostQuitMessage(0);
         return false;
     };
-    ASSERT_TRUE(HeadlessBackend::Instance().Play("wait 20000\n"));
+    ASSERT_TRUE(headless.Script().Play("wait 20000\n"));
     DWORD before = GetTickCount();
     auto start = std::chrono::steady_clock::now();
     MSG m;

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "platform/backend/ScreenBuffer.h"
+#include "platform/gdi/ScreenBuffer.h"
 #include "platform/gdi/WinGdi.h"
 #include "platform/win/WindowRegion.h"
 #include "platform/win/WindowTestSupport.h"
 
 using namespace qmtest;
+
+using DrawArea = qmtest::WindowTest;
+using Paint = qmtest::WindowTest;
 
 namespace {
 
@@ -49,7 +52,7 @@ bool Same(const RECT& a, const RECT& b) {
 
 }  // namespace
 
-TEST(Paint, InvalidAreasAccumulateIntoOnePaintWithEraseOnlyWhenAsked) {
+TEST_F(Paint, InvalidAreasAccumulateIntoOnePaintWithEraseOnlyWhenAsked) {
     HWND w = Painter("w", RECT{0, 0, 100, 100});
     Pump();
     Paints().clear();
@@ -69,13 +72,13 @@ TEST(Paint, InvalidAreasAccumulateIntoOnePaintWithEraseOnlyWhenAsked) {
     EXPECT_FALSE(Paints()[w].fErase);
 }
 
-TEST(Paint, EraseNotDoneIsReportedInThePaint) {
+TEST_F(Paint, EraseNotDoneIsReportedInThePaint) {
     HWND w = Painter("w", RECT{0, 0, 100, 100}, nullptr, 0);
     Pump();
     EXPECT_TRUE(Paints()[w].fErase);
 }
 
-TEST(Paint, ValidateRemovesAndUpdateWindowPaintsAtOnceChildrenToo) {
+TEST_F(Paint, ValidateRemovesAndUpdateWindowPaintsAtOnceChildrenToo) {
     HWND w = Painter("w", RECT{0, 0, 100, 100});
     HWND c = Painter("c", RECT{0, 0, 10, 10}, w);
     Pump();
@@ -96,7 +99,7 @@ TEST(Paint, ValidateRemovesAndUpdateWindowPaintsAtOnceChildrenToo) {
     EXPECT_TRUE(Same(update, RECT{0, 50, 100, 100}));
 }
 
-TEST(Paint, HiddenWindowsArePaintedWholeWhenShownOnly) {
+TEST_F(Paint, HiddenWindowsArePaintedWholeWhenShownOnly) {
     HWND w = MakeTop("w", RECT{0, 0, 100, 100}, WS_POPUP);
     HWND p = Painter("p", RECT{0, 0, 10, 10}, w);
     Pump();
@@ -107,7 +110,7 @@ TEST(Paint, HiddenWindowsArePaintedWholeWhenShownOnly) {
     EXPECT_EQ(Paints()[p].erases, 1);
 }
 
-TEST(Paint, WhatAWindowUncoversIsPaintedWithEraseBelowItOnly) {
+TEST_F(Paint, WhatAWindowUncoversIsPaintedWithEraseBelowItOnly) {
     HWND below = Painter("below", RECT{0, 0, 200, 200});
     HWND box = Painter("box", RECT{50, 50, 100, 100});
     HWND above = Painter("above", RECT{0, 0, 30, 30});
@@ -138,7 +141,7 @@ TEST(Paint, WhatAWindowUncoversIsPaintedWithEraseBelowItOnly) {
     EXPECT_EQ(Paints()[above].paints, 0);
 }
 
-TEST(Paint, AHandlerThatIgnoresItsPaintDoesNotGetItForEver) {
+TEST_F(Paint, AHandlerThatIgnoresItsPaintDoesNotGetItForEver) {
     HWND w = MakeTop("w", RECT{0, 0, 10, 10});
     int paints = 0;
     Reactions()[w] = [&paints](HWND, UINT m, WPARAM, LPARAM, LRESULT*) { return m == WM_PAINT && ++paints; };
@@ -150,7 +153,7 @@ TEST(Paint, AHandlerThatIgnoresItsPaintDoesNotGetItForEver) {
     EXPECT_EQ(paints, 2);
 }
 
-TEST(DrawArea, ClippedToAncestorsMinusWindowsAboveAndOwnChildren) {
+TEST_F(DrawArea, ClippedToAncestorsMinusWindowsAboveAndOwnChildren) {
     HWND top = MakeTop("top", RECT{100, 100, 300, 300});
     HWND panel = MakeChild("panel", top, RECT{-20, 10, 150, 110});  // reaches out of its parent
     HWND sibling = MakeChild("sibling", top, RECT{0, 0, 30, 30});
@@ -185,7 +188,7 @@ TEST(DrawArea, ClippedToAncestorsMinusWindowsAboveAndOwnChildren) {
     (void)cover;
 }
 
-TEST(DrawArea, OffScreenPartsAreNotVisible) {
+TEST_F(DrawArea, OffScreenPartsAreNotVisible) {
     HWND w = MakeTop("w", RECT{-10, -10, 20, 20});
     POINT origin;
     std::vector<RECT> area;
@@ -213,8 +216,9 @@ LRESULT CALLBACK BlueWhenAsked(HWND h, UINT m, WPARAM w, LPARAM l) {
 }
 }  // namespace
 
-TEST(Paint, TheDefaultEraseFillsWithTheClassBrushAndAPaintDrawsOnlyWhereInvalid) {
+TEST_F(Paint, TheDefaultEraseFillsWithTheClassBrushAndAPaintDrawsOnlyWhereInvalid) {
     ScreenBuffer::Instance().Resize(240, 320);
+    g_paintBlue = false;
     WNDCLASSW wc{};
     wc.lpfnWndProc = BlueWhenAsked;
     wc.hbrBackground = CreateSolidBrush(RGB(255, 0, 0));
@@ -234,7 +238,7 @@ TEST(Paint, TheDefaultEraseFillsWithTheClassBrushAndAPaintDrawsOnlyWhereInvalid)
     EXPECT_EQ(PixelAt(70, 70), static_cast<uint32_t>(ScreenBuffer::kBackground));
 }
 
-TEST(Paint, DialogsEraseToTheWindowColour) {
+TEST_F(Paint, DialogsEraseToTheWindowColour) {
     ScreenBuffer::Instance().Resize(240, 320);
     struct {
         DLGTEMPLATE t;

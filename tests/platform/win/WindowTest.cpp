@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include "platform/win/Handle.h"
-#include "platform/win/Module.h"
+#include "platform/win/ProcessBridge.h"
+#include "platform/win/Sync.h"
 #include "platform/win/WindowRegion.h"
 #include "platform/win/WindowTestSupport.h"
 
 using namespace qmtest;
 
-TEST(Windows, CreationKeepsClassCaptionStyleParentOwnerAndId) {
+using Windows = qmtest::WindowTest;
+
+TEST_F(Windows, CreationKeepsClassCaptionStyleParentOwnerAndId) {
     HWND owner = MakeTop("owner", RECT{0, 0, 100, 100}, WS_POPUP | WS_VISIBLE, nullptr, u"Owner");
     HWND popup = MakeTop("popup", RECT{10, 20, 60, 80}, WS_POPUP, owner, u"Popup");
     HWND child = MakeChild("child", owner, RECT{5, 6, 15, 26}, 2003);
@@ -38,7 +41,7 @@ TEST(Windows, CreationKeepsClassCaptionStyleParentOwnerAndId) {
     EXPECT_EQ(std::u16string(text), u"Ren");
 }
 
-TEST(Windows, UnknownClassOrParentFails) {
+TEST_F(Windows, UnknownClassOrParentFails) {
     EXPECT_EQ(CreateWindowExW(0, u"NoSuchClass", u"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr),
               nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CANNOT_FIND_WND_CLASS));
@@ -51,7 +54,7 @@ TEST(Windows, UnknownClassOrParentFails) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CLASS_ALREADY_EXISTS));
 }
 
-TEST(Windows, NewTopLevelWindowsGoOnTopOwnedStayAboveOwnerTopmostAboveAll) {
+TEST_F(Windows, NewTopLevelWindowsGoOnTopOwnedStayAboveOwnerTopmostAboveAll) {
     HWND a = MakeTop("a", RECT{0, 0, 10, 10});
     HWND bar = MakeTop("bar", RECT{0, 0, 10, 10}, WS_POPUP | WS_VISIBLE, nullptr, u"", WS_EX_TOPMOST);
     HWND b = MakeTop("b", RECT{0, 0, 10, 10});
@@ -71,7 +74,7 @@ TEST(Windows, NewTopLevelWindowsGoOnTopOwnedStayAboveOwnerTopmostAboveAll) {
     EXPECT_EQ(GetWindowLongW(bar, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
 }
 
-TEST(Windows, ChildrenStackInCreationOrderAndCanBeReordered) {
+TEST_F(Windows, ChildrenStackInCreationOrderAndCanBeReordered) {
     HWND p = MakeTop("p", RECT{0, 0, 100, 100});
     HWND c1 = MakeChild("c1", p, RECT{0, 0, 10, 10});
     HWND c2 = MakeChild("c2", p, RECT{0, 0, 10, 10});
@@ -83,7 +86,7 @@ TEST(Windows, ChildrenStackInCreationOrderAndCanBeReordered) {
     EXPECT_EQ(GetWindow(p, GW_CHILD), c1);
 }
 
-TEST(Windows, GeometryAndCoordinateMapping) {
+TEST_F(Windows, GeometryAndCoordinateMapping) {
     HWND p = MakeTop("p", RECT{100, 50, 300, 250});
     HWND c = MakeChild("c", p, RECT{10, 20, 60, 40});
     HWND g = MakeChild("g", c, RECT{1, 2, 5, 6});
@@ -117,7 +120,7 @@ TEST(Windows, GeometryAndCoordinateMapping) {
     EXPECT_EQ(WindowFromPoint(POINT{0, 0}), nullptr);
 }
 
-TEST(Windows, ShowWindowReportsThePreviousVisibility) {
+TEST_F(Windows, ShowWindowReportsThePreviousVisibility) {
     HWND w = MakeTop("w", RECT{0, 0, 10, 10}, WS_POPUP);
     EXPECT_FALSE(ShowWindow(w, SW_SHOW));
     EXPECT_TRUE(ShowWindow(w, SW_SHOW));
@@ -127,7 +130,7 @@ TEST(Windows, ShowWindowReportsThePreviousVisibility) {
     EXPECT_EQ(GetActiveWindow(), nullptr);  // shown without activation
 }
 
-TEST(Windows, MinimizeSendsTheProgramBackAndRestoreBringsItForward) {
+TEST_F(Windows, MinimizeSendsTheProgramBackAndRestoreBringsItForward) {
     HWND main = MakeTop("main", RECT{0, 0, 10, 10});
     MakeTop("other", RECT{0, 0, 10, 10}, WS_POPUP | WS_VISIBLE | WS_DISABLED);
     SetActiveWindow(main);
@@ -143,7 +146,7 @@ TEST(Windows, MinimizeSendsTheProgramBackAndRestoreBringsItForward) {
     EXPECT_EQ(GetActiveWindow(), main);
 }
 
-TEST(Windows, FindWindowByClassTitleBothOrNeither) {
+TEST_F(Windows, FindWindowByClassTitleBothOrNeither) {
     HWND a = MakeTop("a", RECT{0, 0, 10, 10}, WS_POPUP, nullptr, u"WindowTestCaption");
     EXPECT_EQ(FindWindowW(nullptr, u"WindowTestCaption"), a);
     EXPECT_EQ(FindWindowW(nullptr, u"WINDOWTESTCAPTION"), a);
@@ -152,13 +155,19 @@ TEST(Windows, FindWindowByClassTitleBothOrNeither) {
     EXPECT_EQ(FindWindowW(RecordingClass(), u"Other"), nullptr);
     EXPECT_EQ(FindWindowW(u"Nothing", nullptr), nullptr);
     EXPECT_EQ(FindWindowW(nullptr, nullptr), a);
+    // Only ASCII letters fold, in this process and between processes alike.
+    SetWindowTextW(a, u"Café");
+    EXPECT_EQ(FindWindowW(nullptr, u"CAFé"), a);
+    EXPECT_EQ(FindWindowW(nullptr, u"CAFÉ"), nullptr);
+    EXPECT_TRUE(ProcessBridge::WindowMatches({0, u"Class", u"Café"}, u"CLASS", u"CAFé"));
+    EXPECT_FALSE(ProcessBridge::WindowMatches({0, u"Class", u"Café"}, nullptr, u"CAFÉ"));
     // Children are never found.
     MakeChild("c", a, RECT{0, 0, 1, 1});
     DestroyWindow(a);
     EXPECT_EQ(FindWindowW(nullptr, u"WindowTestCaption"), nullptr);
 }
 
-TEST(Windows, DestroySendsDestroyParentFirstAndFinalChildrenFirstAndTakesOwnedWindows) {
+TEST_F(Windows, DestroySendsDestroyParentFirstAndFinalChildrenFirstAndTakesOwnedWindows) {
     HWND p = MakeTop("p", RECT{0, 0, 100, 100});
     HWND c = MakeChild("c", p, RECT{0, 0, 10, 10});
     MakeChild("g", c, RECT{0, 0, 5, 5});
@@ -173,7 +182,7 @@ TEST(Windows, DestroySendsDestroyParentFirstAndFinalChildrenFirstAndTakesOwnedWi
     EXPECT_FALSE(IsWindow(owned));
 }
 
-TEST(Windows, DestroyInsideItsOwnHandlerIsSafe) {
+TEST_F(Windows, DestroyInsideItsOwnHandlerIsSafe) {
     HWND w = MakeTop("w", RECT{0, 0, 10, 10});
     Reactions()[w] = [](HWND h, UINT m, WPARAM, LPARAM, LRESULT*) {
         if (m == WM_USER) {
@@ -189,7 +198,7 @@ TEST(Windows, DestroyInsideItsOwnHandlerIsSafe) {
     EXPECT_FALSE(IsWindow(w));
 }
 
-TEST(Windows, ProcessAndThreadOfWindows) {
+TEST_F(Windows, ProcessAndThreadOfWindows) {
     HWND w = MakeTop("w", RECT{0, 0, 10, 10});
     DWORD pid = 0;
     EXPECT_EQ(GetWindowThreadProcessId(w, &pid), GetCurrentThreadId());
@@ -200,10 +209,10 @@ TEST(Windows, ProcessAndThreadOfWindows) {
 }
 
 // Every call given a null, stale or wrong-kind handle answers with its failure result.
-TEST(Windows, NullStaleAndWrongKindHandlesFail) {
+TEST_F(Windows, NullStaleAndWrongKindHandlesFail) {
     HWND stale = MakeTop("gone", RECT{0, 0, 10, 10});
     DestroyWindow(stale);
-    HWND wrongKind = reinterpret_cast<HWND>(LoadLibraryW(u"coredll.dll"));
+    HWND wrongKind = reinterpret_cast<HWND>(CreateMutexW(nullptr, FALSE, nullptr));
     ASSERT_NE(wrongKind, nullptr);
     for (HWND bad : {static_cast<HWND>(nullptr), stale, wrongKind}) {
         SCOPED_TRACE(bad ? (bad == stale ? "stale" : "wrong kind") : "null");
@@ -266,5 +275,5 @@ TEST(Windows, NullStaleAndWrongKindHandlesFail) {
         std::vector<RECT> area;
         EXPECT_FALSE(QueryWindowDrawArea(bad, &pt, &area));
     }
-    FreeLibrary(reinterpret_cast<HMODULE>(wrongKind));
+    CloseHandle(wrongKind);
 }

@@ -1,15 +1,26 @@
 #pragma once
 // Windows that write down the messages they get, for tests of message order, focus and
-// activation. Each test runs in a process of its own, so the log and the window classes
-// start empty.
+// activation, and the guards that leave the window manager and the screen as a test
+// found them (the tests of a program share one process).
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/backend/HeadlessBackend.h"
+#include "platform/gdi/ScreenBuffer.h"
+#include "platform/win/Display.h"
+#include "platform/win/InputRouter.h"
+#include "platform/win/ScopedRealTime.h"
 #include "platform/win/WinUser.h"
+#include "platform/win/WindowManager.h"
 
 namespace qmtest {
 
@@ -81,11 +92,16 @@ inline LRESULT CALLBACK RecordingProc(HWND hwnd, UINT m, WPARAM w, LPARAM l) {
     return DefWindowProcW(hwnd, m, w, l);
 }
 
+// "Recording" for the plain class, "Recording" and the class style in hexadecimal for
+// the others, whichever test asks first.
 inline const WCHAR* RecordingClass(UINT style = 0) {
     static std::map<UINT, std::u16string> made;
     auto it = made.find(style);
     if (it != made.end()) return it->second.c_str();
-    std::u16string name = u"Recording" + std::u16string(1, static_cast<char16_t>(u'A' + made.size()));
+    char suffix[16] = "";
+    if (style) std::snprintf(suffix, sizeof suffix, "%X", style);
+    std::u16string name = u"Recording";
+    for (const char* c = suffix; *c; ++c) name.push_back(static_cast<char16_t>(*c));
     WNDCLASSW wc{};
     wc.style = style;
     wc.lpfnWndProc = RecordingProc;
@@ -109,6 +125,98 @@ inline HWND MakeChild(const std::string& name, HWND parent, RECT r, UINT id = 0,
     Names()[h] = name;
     return h;
 }
+
+// Runs the headless backend for as long as it lives, as a headless run does: a test
+// that plays input or runs a message loop until the script ends holds one.
+class HeadlessRun {
+public:
+    HeadlessRun() {
+        HeadlessBackend::Instance().Reset();
+        SetInputSource(&HeadlessBackend::Instance());
+    }
+    ~HeadlessRun() {
+        HeadlessBackend::Instance().Reset();
+        SetInputSource(nullptr);
+    }
+    HeadlessRun(const HeadlessRun&) = delete;
+    HeadlessRun& operator=(const HeadlessRun&) = delete;
+    HeadlessBackend& Script() { return HeadlessBackend::Instance(); }
+};
+
+// The test starts with an empty log and no reactions; at its end the top-level windows it
+// made are destroyed, the program has the foreground again and nothing is left waiting
+// in the queue.
+class ScopedWindows {
+public:
+    ScopedWindows() : before_(TopLevel()) {
+        Log().clear();
+        Reactions().clear();
+    }
+    ~ScopedWindows() {
+        // Reactions may refer to the test's own locals, which are gone by now.
+        Reactions().clear();
+        if (wm::S().background) InputRouter::ForegroundGained();
+        for (HWND h : TopLevel()) {
+            if (!before_.count(h) && IsWindow(h)) DestroyWindow(h);
+        }
+        MSG m;
+        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+        }
+        Log().clear();
+    }
+    ScopedWindows(const ScopedWindows&) = delete;
+    ScopedWindows& operator=(const ScopedWindows&) = delete;
+
+private:
+    static std::set<HWND> TopLevel() {
+        std::set<HWND> windows;
+        for (HWND h : wm::S().topLevel) {
+            if (wm::Local(h)) windows.insert(h);
+        }
+        return windows;
+    }
+    std::set<HWND> before_;
+};
+
+// Puts the display back in the orientation, and the screen at the size and with the
+// pixels, that the test found.
+class ScopedScreen {
+public:
+    ScopedScreen()
+        : orientation_(DisplayOrientation::Current()),
+          width_(ScreenBuffer::Instance().Width()),
+          height_(ScreenBuffer::Instance().Height()),
+          pixels_(ScreenBuffer::Instance().Pixels(), ScreenBuffer::Instance().Pixels() + size_t(width_) * height_) {}
+    ~ScopedScreen() {
+        if (DisplayOrientation::Current() != orientation_) {
+            DEVMODEW mode;
+            std::memset(&mode, 0, sizeof mode);
+            mode.dmSize = sizeof mode;
+            mode.dmFields = DM_DISPLAYORIENTATION;
+            mode.dmDisplayOrientation = orientation_;
+            ChangeDisplaySettingsEx(nullptr, &mode, nullptr, 0, nullptr);
+        }
+        ScreenBuffer& screen = ScreenBuffer::Instance();
+        if (screen.Width() != width_ || screen.Height() != height_) screen.Resize(width_, height_);
+        std::copy(pixels_.begin(), pixels_.end(), screen.Pixels());
+        screen.MarkAllDirty();
+    }
+    ScopedScreen(const ScopedScreen&) = delete;
+    ScopedScreen& operator=(const ScopedScreen&) = delete;
+
+private:
+    DWORD orientation_;
+    int width_;
+    int height_;
+    std::vector<uint32_t> pixels_;
+};
+
+// The fixture of tests that make windows or turn the screen.
+class WindowTest : public ::testing::Test {
+private:
+    ScopedScreen screen_;
+    ScopedWindows windows_;
+};
 
 // Dispatches everything that is waiting, paints and due timers included, without
 // waiting for more.

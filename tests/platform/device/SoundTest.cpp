@@ -7,6 +7,8 @@
 #include "platform/device/DeviceLog.h"
 #include "platform/device/Sound.h"
 #include "platform/win/Clock.h"
+#include "platform/win/ScopedRealTime.h"
+#include "support/ScopedEnv.h"
 
 namespace {
 
@@ -66,9 +68,21 @@ TEST(Sound, OnlyWavImagesInMemoryPlay) {
     EXPECT_FALSE(PlaySoundW(AsSound(broken), nullptr, SND_MEMORY | SND_ASYNC));
 }
 
+// A run in real time, with the audio driver given; the device is let go at its end.
+class AudibleRun {
+public:
+    explicit AudibleRun(const char* driver) : driver_("SDL_AUDIODRIVER", driver) {}
+    ~AudibleRun() { CloseSoundDevice(); }
+    AudibleRun(const AudibleRun&) = delete;
+    AudibleRun& operator=(const AudibleRun&) = delete;
+
+private:
+    qmtest::ScopedEnv driver_;
+    qmtest::ScopedRealTime realTime_;
+};
+
 TEST(Sound, RealTimeRunsPlayThroughTheAudioDevice) {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    PlatformClock::UseVirtualTime(false);
+    AudibleRun run("dummy");
     std::vector<uint8_t> wav = Wav(800), other = Wav(400);
     EXPECT_TRUE(PlaySoundW(AsSound(wav), nullptr, SND_MEMORY | SND_ASYNC));
     EXPECT_TRUE(PlaySoundW(AsSound(other), nullptr, SND_MEMORY | SND_ASYNC));  // cuts off the first
@@ -77,8 +91,7 @@ TEST(Sound, RealTimeRunsPlayThroughTheAudioDevice) {
 }
 
 TEST(Sound, WithoutAnAudioDeviceNothingIsHeardAndNothingFails) {
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    PlatformClock::UseVirtualTime(false);
+    AudibleRun run("no-such-driver");
     std::vector<uint8_t> wav = Wav(80);
     testing::internal::CaptureStderr();
     EXPECT_TRUE(PlaySoundW(AsSound(wav), nullptr, SND_MEMORY | SND_ASYNC));
@@ -86,6 +99,11 @@ TEST(Sound, WithoutAnAudioDeviceNothingIsHeardAndNothingFails) {
     std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("no audio device"), std::string::npos);
     EXPECT_EQ(said.find("no audio device"), said.rfind("no audio device"));  // said once
+    CloseSoundDevice();
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(PlaySoundW(AsSound(wav), nullptr, SND_MEMORY | SND_ASYNC));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("no audio device"), std::string::npos)
+        << "a device let go is tried again";
 }
 
 }  // namespace

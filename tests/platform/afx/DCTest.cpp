@@ -2,10 +2,12 @@
 
 #include "platform/afx/DC.h"
 #include "platform/afx/Wnd.h"
-#include "platform/backend/ScreenBuffer.h"
 #include "platform/gdi/GdiTestSupport.h"
+#include "platform/gdi/ScreenBuffer.h"
 #include "platform/win/Handle.h"
+#include "platform/win/WindowTestSupport.h"
 
+using AfxDC = qmtest::WindowTest;
 using qmtest::Rgb;
 
 namespace {
@@ -16,7 +18,7 @@ HWND MakeWindow(CWnd* w, RECT r) {
     return w->m_hWnd;
 }
 
-TEST(AfxDC, ClientDCDrawsOnTheWindowAndGivesItsDCBack) {
+TEST_F(AfxDC, ClientDCDrawsOnTheWindowAndGivesItsDCBack) {
     CWnd window;
     MakeWindow(&window, RECT{20, 20, 60, 60});
     GetStockObject(WHITE_BRUSH);  // the stock objects are made at first use
@@ -36,7 +38,7 @@ TEST(AfxDC, ClientDCDrawsOnTheWindowAndGivesItsDCBack) {
     window.DestroyWindow();
 }
 
-TEST(AfxDC, PaintDCValidatesTheUpdateArea) {
+TEST_F(AfxDC, PaintDCValidatesTheUpdateArea) {
     CWnd window;
     HWND hwnd = MakeWindow(&window, RECT{0, 0, 30, 30});
     InvalidateRect(hwnd, nullptr, FALSE);
@@ -51,7 +53,7 @@ TEST(AfxDC, PaintDCValidatesTheUpdateArea) {
     window.DestroyWindow();
 }
 
-TEST(AfxDC, WrappersAndObjects) {
+TEST_F(AfxDC, WrappersAndObjects) {
     HDC hdc = CreateCompatibleDC(nullptr);
     CDC* a = CDC::FromHandle(hdc);
     EXPECT_EQ(CDC::FromHandle(hdc), a);

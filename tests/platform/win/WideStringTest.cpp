@@ -43,6 +43,18 @@ TEST(WideString, RuntimeCaseInsensitiveCompareLowerCases) {
     EXPECT_NE(_wcsnicmp(u"abcX", u"ABCY", 4), 0);
 }
 
+TEST(WideString, AsciiCaseChangesOnlyAsciiLetters) {
+    EXPECT_EQ(AsciiLowerString(u"AbZ@[`{ éÉ中Ａ"), u"abz@[`{ éÉ中Ａ");
+    EXPECT_EQ(AsciiLowerString("AbZ@[\xC3\x89"), "abz@[\xC3\x89");
+    EXPECT_EQ(AsciiUpper(u'z'), u'Z');
+    EXPECT_EQ(AsciiUpper(u'é'), u'é');
+    EXPECT_EQ(AsciiUpper('`'), '`');
+    EXPECT_TRUE(AsciiEqualNoCase(u"DISPLAY", u"display"));
+    EXPECT_TRUE(AsciiEqualNoCase("coredll.DLL", "CoreDll.dll"));
+    EXPECT_FALSE(AsciiEqualNoCase(u"CAFÉ", u"café"));
+    EXPECT_FALSE(AsciiEqualNoCase(u"abc", u"abcd"));
+}
+
 TEST(WideString, CLibraryFunctions) {
     EXPECT_EQ(WcsLen(u"四个字符"), 4u);
     EXPECT_EQ(lstrlenW(nullptr), 0);

@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "platform/win/Sync.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 using ProcessBridge::LocalWindow;
@@ -134,10 +135,11 @@ std::string FindByCaption(const std::u16string& caption) {
 
 class ProcessBridgeTest : public ::testing::Test {
 protected:
-    void SetUp() override { setenv("XDG_RUNTIME_DIR", runtime_.Path().c_str(), 1); }
+    void TearDown() override { ProcessBridge::StopServing(); }
     std::string Folder() const { return runtime_.Path() + "/quillmere"; }
 
     qmtest::TempDir runtime_;
+    qmtest::ScopedEnv runtimeFolder_{"XDG_RUNTIME_DIR", runtime_.Path()};
 };
 
 TEST_F(ProcessBridgeTest, FindsAnotherProcessWindowAndActsOnIt) {
@@ -190,6 +192,9 @@ TEST_F(ProcessBridgeTest, ThisProcessIsNeverItsOwnPeer) {
                                         [](uint64_t, RemoteAction) { return true; });
     EXPECT_TRUE(std::filesystem::exists(SocketPath(Folder(), getpid()))) << "a removed socket is made again";
     EXPECT_FALSE(ProcessBridge::FindRemoteWindow(nullptr, u"Quillmere", nullptr, nullptr));
+    ProcessBridge::StopServing();
+    EXPECT_EQ(ProcessBridge::ListenFd(), -1);
+    EXPECT_FALSE(std::filesystem::exists(SocketPath(Folder(), getpid()))) << "stopping takes the socket away";
 }
 
 TEST_F(ProcessBridgeTest, AnotherProcessFindsThisOne) {

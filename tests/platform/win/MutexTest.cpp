@@ -9,6 +9,7 @@
 
 #include "platform/win/Handle.h"
 #include "platform/win/Sync.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -17,10 +18,10 @@ namespace {
 // program or another test's mutex.
 class MutexTest : public ::testing::Test {
 protected:
-    void SetUp() override { setenv("XDG_RUNTIME_DIR", runtime_.Path().c_str(), 1); }
     std::string Folder() const { return runtime_.Path() + "/quillmere"; }
 
     qmtest::TempDir runtime_;
+    qmtest::ScopedEnv runtimeFolder_{"XDG_RUNTIME_DIR", runtime_.Path()};
 };
 
 // A child process that creates the named mutex, reports the last error through a
