@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "../tests/books/IconvText.h"
+#include "../tests/support/IconvText.h"
 #include "../tests/support/NovelText.h"
 #include "engine/LocalFileProvider.h"
 #include "engine/WinCEReaderEngine.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "books/IconvText.h"
+#include "support/IconvText.h"
 #include "engine/EngineServices.h"
 #include "engine/FakeBook.h"
 #include "engine/LocalFileProvider.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "books/Book.h"
-#include "books/IconvText.h"
+#include "support/IconvText.h"
 #include "books/Paths.h"
 
 namespace qmtest {
