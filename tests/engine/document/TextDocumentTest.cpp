@@ -333,6 +333,12 @@ TEST_F(TextDocumentTest, LinksAreFoundUnderThePenAndFollowed) {
     EXPECT_EQ(engine.LinkAtPoint(origin.x + 25, origin.y + 11), nullptr);  // the line gap
     engine.OnPenDown(0, origin.x + 25, origin.y + 5);
     EXPECT_TRUE(link->visited);
+    // Turned text: the line runs down from the right edge of its band.
+    engine.SetVerticalText(true);
+    PagePoint turned = PageOrigin(document->GetPage());
+    EXPECT_EQ(engine.LinkAtPoint(turned.x - 5, turned.y + 25), link);
+    EXPECT_EQ(engine.LinkAtPoint(turned.x + 1, turned.y + 25), nullptr);
+    engine.SetVerticalText(false);
 
     // An external address is not followed.
     EXPECT_FALSE(engine.FollowLink(engine.LinkAtPoint(origin.x + 105, origin.y + 5)));
