@@ -1,7 +1,9 @@
 #include "books/BookFactory.h"
 
+#include "books/ChmBook.h"
 #include "books/FileProvider.h"
 #include "books/FileSystem.h"
+#include "books/HtmlBook.h"
 #include "books/Paths.h"
 #include "books/PictureFolderBook.h"
 #include "books/TxtBook.h"
@@ -31,6 +33,11 @@ struct TextBookFormat {
 const TextBookFormat kTextBookFormats[] = {
     {u"TXT", Make<CTxtBook>, true},
     {u"UMD", Make<CUmdBook>, true},
+    {u"CHM", MakeWithoutStream<CChmBook>, false},
+    {u"HTML", Make<CHtmlBook>, true},
+    {u"HTM", Make<CHtmlBook>, true},
+    {u"XHTML", Make<CHtmlBook>, true},
+    {u"XML", Make<CHtmlBook>, true},
     {u"ZIP", MakeWithoutStream<CZipBook>, false},
 };
 

@@ -27,3 +27,20 @@ struct LinkRecordOrder {
     bool operator()(const LinkRecord& a, const LinkRecord& b) const { return a.start < b.start; }
 };
 typedef std::set<LinkRecord, LinkRecordOrder> LinkMap;
+
+// The byte range of a page of text.
+struct TextRange {
+    uint32_t start = 0;
+    uint32_t end = 0;
+};
+
+// The links of a page into out (emptied first): those starting inside the range and
+// the one before them, which may reach into it; links without text are left out.
+void CollectPageLinks(const LinkMap& links, LinkMap& out, const TextRange& range);
+// A target with a scheme of the web, file transfer and the like, which the reader does
+// not follow. A target the URI parser refuses is not external.
+int IsExternalLink(const LinkRecord& link);
+// The text after "#" when the target (after leading spaces) begins with it, else null.
+const char* GetLinkAnchor(const LinkRecord& link);
+// The target begins with "\", "/" or ":".
+int IsRootedLink(const LinkRecord& link);

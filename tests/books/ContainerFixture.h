@@ -27,6 +27,11 @@ protected:
         }
         return paths;
     }
+    // Writes a file on the card; its device path.
+    std::u16string WriteOnCard(const std::string& name, const std::string& bytes) {
+        card.Write(name, bytes);
+        return Device(name);
+    }
     static std::string ReadAll(CTextLayoutBook& book) {
         std::string text(book.GetLength(), '\0');
         book.Seek(0);

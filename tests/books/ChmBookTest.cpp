@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+
+#include <cstring>
+#include <memory>
+
+#include "ContainerFixture.h"
+#include "books/ChmBook.h"
+#include "platform/files/WinFiles.h"
+
+namespace {
+
+std::u16string Fixture(const std::string& name) {
+    return HostPathToDevice(std::string(QM_TEST_DATA_DIR) + "/books/chm/" + name);
+}
+
+int OpenFileCount() {
+    int count = 0;
+    if (DIR* dir = opendir("/proc/self/fd")) {
+        while (readdir(dir)) ++count;
+        closedir(dir);
+    }
+    return count;
+}
+
+class ChmBooks : public containertest::CardTest {
+protected:
+    std::unique_ptr<CChmBook> Open(const std::u16string& path) {
+        std::unique_ptr<CTextLayoutBook> book(GetBookFactory()->CreateTextBook(u"chm", nullptr));
+        EXPECT_TRUE(book);
+        EXPECT_EQ(book->Open(path.c_str()), 1) << Utf16ToUtf8(path);
+        return std::unique_ptr<CChmBook>(static_cast<CChmBook*>(book.release()));
+    }
+    static std::u16string Path(const CBook& book) { return book.GetPath() ? book.GetPath() : u"(null)"; }
+    static std::u16string PathOf(const TocEntry* entry) { return entry ? entry->path : u"(none)"; }
+};
+
+// Each entry as title:path:level:flag.
+std::string Entries(const TocList& contents) {
+    std::string list;
+    for (const TocEntry& entry : contents)
+        list += Utf16ToUtf8(entry.title) + ":" + Utf16ToUtf8(entry.path) + ":" + std::to_string(entry.level) + ":" +
+                std::to_string(entry.flag) + " ";
+    return list;
+}
+
+std::string Contents(CBook& book) { return Entries(*book.GetContents()); }
+
+std::string Sitemap(const std::string& hhc) {
+    TocList contents;
+    ParseHhcContents(reinterpret_cast<const BYTE*>(hhc.data()), hhc.size(), contents);
+    FixLeafFlags(contents);
+    return Entries(contents);
+}
+
+}  // namespace
+
+TEST_F(ChmBooks, BarePathOpensTheDefaultPageWithTheContentsTree) {
+    std::u16string chm = Fixture("book.chm");
+    auto book = Open(chm);
+    EXPECT_EQ(std::u16string(book->GetTypeName()), u"CHM");
+    EXPECT_EQ(Path(*book), chm + u"|/c.htm");
+    EXPECT_EQ(std::u16string(book->GetArchivePath()), chm);
+    EXPECT_EQ(book->GetCodec()->EncodingId(), kEncodingUtf8);  // from the page's meta tag
+    EXPECT_EQ(book->GetCodec()->BomLength(), 0);
+    EXPECT_EQ(ReadAll(*book), "C \xE4\xB8\xAD\xE6\x96\x87");
+    EXPECT_EQ(book->GetSize(), 114u);
+    EXPECT_EQ(book->UsesSavedChapters(), 0);
+    EXPECT_EQ(Contents(*book), "Intro:/intro.htm:2:1 Part::2:0 B:/a/b.htm:3:1 C:/c.htm:2:1 ");
+    EXPECT_EQ(PathOf(book->GetCurrentEntry()), u"/c.htm");
+    EXPECT_EQ(PathOf(book->GetPrevEntry()), u"/a/b.htm");
+    EXPECT_EQ(PathOf(book->GetNextEntry()), u"(none)");
+    EXPECT_EQ(book->IsLastEntry(), 1);
+}
+
+TEST_F(ChmBooks, NamedPageLinksAndPictures) {
+    std::u16string chm = Fixture("book.chm");
+    auto book = Open(chm + u"|/a/b.htm#sec2");
+    EXPECT_EQ(Path(*book), chm + u"|/a/b.htm");
+    EXPECT_EQ(book->GetCodec()->EncodingId(), kEncodingCodePage);
+    EXPECT_EQ(PathOf(book->GetPrevEntry()), u"/intro.htm");  // the folder entry is passed over
+    EXPECT_EQ(PathOf(book->GetNextEntry()), u"/c.htm");
+
+    std::u16string target;
+    std::vector<std::u16string> targets;
+    for (const LinkRecord& link : *book->GetLinkMap()) {
+        book->ResolveLink(target, link);
+        targets.push_back(target);
+    }
+    // ../c.htm, the web link (no page of the file) and the picture link (no target).
+    EXPECT_EQ(targets, (std::vector<std::u16string>{chm + u"|/c.htm", u"", u""}));
+
+    const LinkRecord& picture = *std::prev(book->GetLinkMap()->end());
+    ASSERT_TRUE(picture.image);
+    EXPECT_EQ(picture.image->source, "../pic.gif");
+    ASSERT_EQ(book->LoadLinkedImage(*picture.image), 1);
+    std::string gif = qmtest::TempDir::Read(std::string(QM_TEST_DATA_DIR) + "/pictures/tiny.gif");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(picture.image->Data()), picture.image->dataSize), gif);
+    ImageLink missing("nothing.gif", 0, 0);
+    EXPECT_EQ(book->LoadLinkedImage(missing), 0);
+
+    EXPECT_EQ(book->HasEntry(u"../c.htm"), 1);
+    EXPECT_EQ(book->HasEntry(u"/c.htm#x"), 1);
+    EXPECT_EQ(book->HasEntry(u"nothing.htm"), 0);
+    // Longer than chmlib's path field: no page, and nothing written past the field.
+    EXPECT_EQ(book->HasEntry((u"/" + std::u16string(600, u'x') + u".htm").c_str()), 0);
+    EXPECT_EQ(book->GoToEntry((std::u16string(600, u'y') + u".htm").c_str()), 0);
+    ASSERT_EQ(book->GoToEntry(u"../intro.htm"), 1);
+    EXPECT_EQ(Path(*book), chm + u"|/intro.htm");
+    EXPECT_EQ(ReadAll(*book), "\r\n\xBF\xAA\xCA\xBC\r\nB");
+    EXPECT_EQ(book->IsFirstEntry(), 1);
+}
+
+TEST_F(ChmBooks, DefaultPageAtTheOtherPlaceOfTheSystemObject) {
+    auto book = Open(Fixture("default74.chm"));
+    EXPECT_EQ(Path(*book), Fixture("default74.chm") + u"|/a/b.htm");
+}
+
+TEST_F(ChmBooks, WithoutSitemapThePagesAreListed) {
+    std::u16string chm = Fixture("nocontents.chm");
+    auto book = Open(chm);
+    EXPECT_EQ(Path(*book), chm + u"|/x.htm");  // no default page: the first listed one
+    EXPECT_EQ(Contents(*book),
+              "/x.htm:/x.htm:1:1 /y.txt:/y.txt:1:1 /\xE7\xAB\xA0\xE8\x8A\x82.htm:/\xE7\xAB\xA0\xE8\x8A\x82.htm:1:1 ");
+    // A name stored as UTF-8 is found by its characters.
+    ASSERT_EQ(book->GoToEntry(u"/章节.htm"), 1);
+    EXPECT_EQ(ReadAll(*book), "\r\nchapter\r\n");
+    EXPECT_EQ(PathOf(book->GetPrevEntry()), u"/y.txt");
+}
+
+TEST_F(ChmBooks, PagesSavedFromADriveAreFoundWithoutTheirOrigin) {
+    std::u16string chm = Fixture("book.chm");
+    auto book = Open(chm + u"|/C:D:/makehtml/intro.htm");
+    EXPECT_EQ(Path(*book), chm + u"|/C:D:/makehtml/intro.htm");
+    EXPECT_EQ(PathOf(book->GetCurrentEntry()), u"/intro.htm");
+    EXPECT_EQ(book->GoToEntry(u"/c:D:/makehtml/intro.htm"), 0);  // a lower-case drive keeps the prefix
+    EXPECT_EQ(book->GoToEntry(u"/C:D:/MAKEHTML/c.htm"), 1);
+}
+
+TEST_F(ChmBooks, AFailedPageLeavesTheShownOneAndAFailedOpenLeavesNoFileOpen) {
+    std::u16string chm = Fixture("book.chm");
+    auto book = Open(chm + u"|/a/b.htm");
+    std::string text = ReadAll(*book);
+    EXPECT_EQ(book->GoToEntry(u"missing.htm"), 0);
+    EXPECT_EQ(book->IsOpen(), 1);
+    EXPECT_EQ(Path(*book), chm + u"|/a/b.htm");
+    EXPECT_EQ(ReadAll(*book), text);
+    EXPECT_EQ(book->Close(), 1);
+    EXPECT_EQ(book->IsOpen(), 0);
+    EXPECT_EQ(book->GetContents(), nullptr);
+    EXPECT_EQ(book->GetPath(), nullptr);
+    EXPECT_EQ(book->Close(), 0);
+
+    int files = OpenFileCount();
+    std::unique_ptr<CTextLayoutBook> failing(GetBookFactory()->CreateTextBook(u"CHM", nullptr));
+    for (const std::u16string& path : {chm + u"|/missing.htm", Fixture("missing.chm"),
+                                       WriteOnCard("plain.chm", "not a help file")}) {
+        EXPECT_EQ(failing->Open(path.c_str()), 0) << Utf16ToUtf8(path);
+        EXPECT_EQ(failing->IsOpen(), 0);
+        EXPECT_EQ(OpenFileCount(), files) << Utf16ToUtf8(path);
+    }
+    // It still opens a good one afterwards; an empty page part is the default page.
+    ASSERT_EQ(failing->Open((chm + u"|").c_str()), 1);
+    EXPECT_EQ(Path(*failing), chm + u"|/c.htm");
+}
+
+TEST_F(ChmBooks, DamagedHeadersFailCleanly) {
+    std::string good = qmtest::TempDir::Read(std::string(QM_TEST_DATA_DIR) + "/books/chm/book.chm");
+    auto patched = [&](size_t at, const std::string& bytes) {
+        std::string file = good;
+        file.replace(at, bytes.size(), bytes);
+        return file;
+    };
+    uint32_t directory = 0;
+    std::memcpy(&directory, good.data() + 0x48, 4);
+    size_t control = good.find("LZXC");
+    ASSERT_NE(control, std::string::npos);
+    struct Case {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        // A directory block of gigabytes: refused before the library allocates it.
+        {"huge directory block", patched(directory + 0x10, std::string("\x00\x10\x95\x95", 4))},
+        // An LZX window the library cannot make: the compressed pages are not read.
+        {"LZX version 0 window", patched(control + 4, std::string("\0\0\0\0", 4))},
+        {"truncated", good.substr(0, 0x60)},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<CTextLayoutBook> book(GetBookFactory()->CreateTextBook(u"CHM", nullptr));
+        EXPECT_EQ(book->Open(WriteOnCard("damaged.chm", c.bytes).c_str()), 0) << c.what;
+    }
+}
+
+TEST_F(ChmBooks, FactoryLetsGoOfAGivenStream) {
+    BYTE* bytes = new BYTE[3]{1, 2, 3};
+    std::unique_ptr<CTextLayoutBook> book(GetBookFactory()->CreateTextBook(u"CHM", new CMemoryStream(bytes, 3, u"x")));
+    ASSERT_TRUE(book);
+    EXPECT_EQ(std::u16string(book->GetTypeName()), u"CHM");
+}
+
+TEST(ChmSitemap, EntriesLevelsAndLeaves) {
+    struct Case {
+        std::string hhc, entries;
+    } cases[] = {
+        {"<UL><LI><OBJECT><param name=\"Name\" value=\"A\"><param name=\"Local\" value=\"a.htm\"></OBJECT>"
+         "<UL><LI><OBJECT><param name=\"Name\" value=\"B\"><param name=\"Local\" value=\"b.htm\"></OBJECT></UL></UL>",
+         "A:/a.htm:2:0 B:/b.htm:3:1 "},
+        // Names and paths in any case of the keywords, percent escapes, "/>" endings.
+        {"<ul><PARAM NAME=\"name\" VALUE=\"X y\" /><param name=\"local\" value=\"d/a%20b.htm\" /></ul>",
+         "X y:/d/a b.htm:2:1 "},
+        // A name without a page before a list is a folder; one before the list's end too.
+        {"<UL><param name=\"Name\" value=\"F\"><UL><param name=\"Name\" value=\"G\"></UL></UL>", "F::2:1 G::2:1 "},
+        // A Local value without quotes up to the tag's end.
+        {"<UL><param name=\"Name\" value=\"N\"><param name=\"Local\" value=\"n.htm></UL>", "N:/n.htm:2:1 "},
+        // Unbalanced ends keep the level at the top.
+        {"</UL></UL><UL><param name=\"Name\" value=\"T\"><param name=\"Local\" value=\"t.htm\">", "T:/t.htm:2:1 "},
+        {"<UL><param name=\"Name\" value=\"never closed", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Sitemap(c.hhc), c.entries) << c.hhc;
+}
+
+TEST(ChmSitemap, ManyUnclosedNamesStayLinear) {
+    std::string hhc = "<UL>";
+    for (int i = 0; i < 100000; ++i) hhc += "<param name=\"Name\" value=\"";
+    EXPECT_EQ(Sitemap(hhc), "");
+}
