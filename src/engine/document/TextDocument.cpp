@@ -721,32 +721,6 @@ int CTextDocument::OnPenDown(UINT flags, int x, int y) {
     return 1;
 }
 
-namespace {
-
-// Until the book sources give these: the links of a page's range, and whether a target
-// names an external address.
-void CollectLinksInRange(const LinkMap& links, LinkMap& out, uint32_t start, uint32_t end) {
-    out.clear();
-    auto first = links.lower_bound(LinkRecord(start, start));
-    if (first != links.begin()) --first;
-    auto last = links.upper_bound(LinkRecord(end, end));
-    for (auto it = first; it != last; ++it) {
-        if (it->start < it->end) out.insert(*it);
-    }
-}
-
-bool HasUriScheme(const std::string& target) {
-    size_t colon = target.find("://");
-    if (colon == std::string::npos || colon == 0) return false;
-    for (size_t i = 0; i < colon; ++i) {
-        char c = target[i];
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 void CTextDocument::CollectLinksOnPage() {
     LinkMap* links = GetBook()->GetLinkMap();
     if (!links || page_.lines.empty()) {
@@ -754,13 +728,15 @@ void CTextDocument::CollectLinksOnPage() {
         return;
     }
     const TypesetLine& last = page_.lines.back();
-    uint32_t end = uint32_t(last.count > 0 ? last.positions[last.count - 1] : last.start);
-    CollectLinksInRange(*links, page_.links, uint32_t(page_.lines.front().start), end);
+    TextRange range;
+    range.start = uint32_t(page_.lines.front().start);
+    range.end = uint32_t(last.count > 0 ? last.positions[last.count - 1] : last.start);
+    CollectPageLinks(*links, page_.links, range);
 }
 
 BOOL CTextDocument::FollowLink(const LinkRecord* link) {
     CReaderEngine* engine = GetEngine();
-    if (!IsOpen() || !engine || !link || link->target.empty() || HasUriScheme(link->target)) return 0;
+    if (!IsOpen() || !engine || !link || link->target.empty() || IsExternalLink(*link)) return 0;
     size_t hash = link->target.find('#');
     std::string pathPart = link->target.substr(0, hash);
     std::string anchor = hash == std::string::npos ? std::string() : link->target.substr(hash + 1);
