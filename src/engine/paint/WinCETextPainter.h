@@ -42,9 +42,6 @@ public:
     void RestoreFont(HDC dc);
     static void CreateLayoutFont(HDC dc, const ReadingSettings& settings, LOGFONTW& font);
 
-protected:
-    const std::u16string& BackgroundPath() const { return backgroundPath_; }
-
 private:
     // A font made from the font part of a style at an angle; a new one replaces it.
     struct FontCacheEntry {
