@@ -1,5 +1,7 @@
 #include "engine/WinCEReaderEngine.h"
 
+#include <algorithm>
+
 #include "books/FileProvider.h"
 #include "books/FileSystem.h"
 #include "books/Paths.h"
@@ -10,6 +12,7 @@
 #include "engine/document/WinCETextDocument.h"
 #include "engine/paint/DCRef.h"
 #include "graphics/LargeScreen.h"
+#include "graphics/UIStyle.h"
 #include "platform/device/Device.h"
 #include "platform/win/Clock.h"
 #include "platform/win/Display.h"
@@ -111,8 +114,21 @@ void CWinCEReaderEngine::PageCommand(int function, HBITMAP newScreen) {
     }
 }
 
-void CWinCEReaderEngine::PaintIdleBackground(CDCRef&) {
-    // Placeholder until the UI styles: the style's welcome picture is drawn here.
+void CWinCEReaderEngine::PaintIdleBackground(CDCRef& dc) {
+    CUIStyle* style = GetCurrentUIStyle();
+    CSkinElement* welcome = style ? style->GetWelcomeImage() : nullptr;
+    CImageObject* picture = welcome ? welcome->GetImage() : nullptr;
+    if (!picture || picture->width <= 0 || !dc.GetDC()) return;
+    int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    RECT target{0, 0, width, height};
+    if (height >= width) {
+        // Upright: the whole width, at least the whole height, centred.
+        float scaled = float(picture->height) * float(width) / float(picture->width);
+        int tall = int(std::max(scaled, float(height)));
+        target.top = (height - tall) / 2;
+        target.bottom = target.top + tall;
+    }
+    welcome->Draw(dc.GetDC(), target);
 }
 
 CFeedbackWndBase* CWinCEReaderEngine::CreateFeedbackWindow() {

@@ -7,6 +7,9 @@
 #include "engine/SettingsRanges.h"
 #include "engine/SettingsStore.h"
 #include "engine/paint/DCRef.h"
+#include "graphics/BuiltInPicturesOnce.h"
+#include "graphics/MemoryDC.h"
+#include "graphics/StyleTestSupport.h"
 #include "support/NovelText.h"
 
 using namespace qmtest;
@@ -129,6 +132,21 @@ TEST_F(ReaderEngineTest, TheViewRepaintsTheUnionOfWhatWasInvalidated) {
     RECT view = engine.GetSettings().viewLayout.view;
     EXPECT_TRUE(EqualRect(&engine.Painter()->paintedDirty, &view));
     EXPECT_EQ(engine.Painter()->paints, 3);
+}
+
+TEST_F(ReaderEngineTest, WithoutABookTheWelcomePictureFillsTheScreen) {
+    ComScope com;  // the pictures decode through the imaging codec
+    RegisterBuiltInPicturesOnce();
+    int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    CMemoryDC screen(nullptr, width, height, true);
+    RECT all{0, 0, width, height};
+    FillRect(screen.dc, &all, HBRUSH(GetStockObject(BLACK_BRUSH)));
+    CDCRef dc(nullptr, screen.dc, false);
+    engine.Paint(dc, nullptr);
+    int painted = 0;
+    for (int x : {0, width / 2, width - 1})
+        for (int y : {0, height / 2, height - 1}) painted += GetPixel(screen.dc, x, y) != RGB(0, 0, 0);
+    EXPECT_EQ(painted, 9);
 }
 
 TEST_F(ReaderEngineTest, AStatusChangeRepaintsOnlyTheFullScreenStatusBand) {
