@@ -72,8 +72,7 @@ BOOL ScanByBytes(CBufferedTextStream& stream, const CTextCodec& codec, WCHAR pre
     DWORD from = start;
     for (;;) {
         int64_t found = scanner.Find(from, pattern.get(), DWORD(n));
-        // Nothing more begins a heading: the walk ends where reading ends, before a
-        // lead byte the text ends with.
+        // Nothing more begins a heading: the walk ends where reading ends.
         DWORD q = found < 0 ? scanner.Length() : DWORD(found);
         DWORD run = scanner.CountBefore(q, start, kLeadRunLimit, lead);
         if (run > kLeadRunLimit) {
@@ -84,7 +83,10 @@ BOOL ScanByBytes(CBufferedTextStream& stream, const CTextCodec& codec, WCHAR pre
                 if (step != Step::kNext) return step == Step::kDone;
             }
         } else if (found < 0) {
+            // The walk reads on from the last character start to where reading ends.
             stream.Seek(run % 2 != 0 ? q - 1 : q);
+            for (WCHAR c = 0; stream.ReadChar(c);) {
+            }
             return 1;
         } else if (run % 2 != 0) {
             from = q + 1;  // the prefix's bytes end another character

@@ -172,8 +172,8 @@ BOOL CTextDocument::IsAtEnd() {
     if (!IsOpen()) return 0;
     CBufferedTextStream* stream = Stream();
     if (stream->AtEnd()) return 1;
-    // A text that ends inside a character (a lead byte without its trail) has nothing
-    // more to read either: page down there would show the same page for ever.
+    // A book that gives less than its length has nothing more to read either: page
+    // down there would show the same page for ever.
     DWORD here = stream->Tell();
     WCHAR c = 0;
     if (stream->ReadChar(c)) {

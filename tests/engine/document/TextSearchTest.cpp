@@ -139,12 +139,14 @@ std::unique_ptr<CBufferedTextStream> MemoryStream(const std::string& bytes) {
 }
 
 // GBK text of headings, near-headings and other text, with single lead bytes that pair
-// with the next character so that some prefixes are not at a character start.
+// with the next character so that some prefixes are not at a character start, and
+// damaged bytes.
 std::string HeadingSoup(std::mt19937& random, size_t pieces) {
     const std::u16string parts[] = {u"第", u"章", u"节", u" ", u"十二", u"3", u"零", u"\r\n", u"\n", u"正文内容", u"第第", u"。"};
     std::string bytes = "ab";
     for (size_t i = 0; i < pieces; ++i) {
         if (random() % 6 == 0) bytes += char(0xB0 + random() % 39);  // pairs with the 第 or 章 after it
+        if (random() % 9 == 0) bytes += char(0x80 + random() % 128);   // damaged: any byte
         bytes += IconvEncode("GBK", parts[random() % (random() % 6 == 0 ? 3 : 12)]);
     }
     return bytes;

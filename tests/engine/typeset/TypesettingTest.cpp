@@ -205,7 +205,7 @@ TEST_F(TypesettingTest, TheBlockOfLinesIsCentredInTheTextArea) {
 namespace {
 
 TEST_F(TypesettingTest, AParagraphReadBackwardIsWhatReadingForwardGives) {
-    // Random text of every kind of character, breaks included: each
+    // Random bytes, damaged double-byte characters and breaks included: each
     // paragraph read backward holds the characters forward reading decodes, at their
     // positions, each one starting where the one before ends.
     std::mt19937 random(3);
@@ -220,9 +220,11 @@ TEST_F(TypesettingTest, AParagraphReadBackwardIsWhatReadingForwardGives) {
                 bytes += '\r';
             } else if (kind < 5) {
                 bytes += char(' ' + random() % 90);
-            } else {
+            } else if (kind < 8) {
                 bytes += char(0xB0 + random() % 39);  // a GB2312 character
                 bytes += char(0xA1 + random() % 94);
+            } else {
+                bytes += char(0x80 + random() % 128);  // anything, lone lead bytes and refused pairs too
             }
         }
         bytes.insert(0, "ab");  // recognised as the code page, not as UTF-8
