@@ -37,19 +37,26 @@ public:
     }
 };
 
+// A text document that may pass for a picture collection, to see which records the
+// page turns choose.
 class ColourDocument : public TestTextDocument {
 public:
-    explicit ColourDocument(CReaderEngine* engine) : TestTextDocument(engine, nullptr, false) {}
+    ColourDocument(CReaderEngine* engine, const int* kind) : TestTextDocument(engine, nullptr, false), kind_(kind) {}
+    int GetKind() override { return *kind_; }
 
 protected:
     CWinCETextPainter* CreatePainter() override { return new ColourPainter(GetEngine()->GetSettings(), nullptr); }
+
+private:
+    const int* kind_;
 };
 
 class ColourEngine : public TestEngine {
 public:
     CBookDocument* CreateDocumentForKind(int kind) override {
-        return kind == kTextDocument ? new ColourDocument(this) : nullptr;
+        return kind == kTextDocument ? new ColourDocument(this, &documentKind) : nullptr;
     }
+    int documentKind = kTextDocument;
 };
 
 // The main window as far as painting goes: WM_PAINT paints through the engine.
@@ -287,15 +294,24 @@ TEST_F(Effects, FullScreenSwitchesPlayOverTheWholeScreenToTheCallersPicture) {
 TEST_F(Effects, EachChangePicksItsRecord) {
     ReadingSettings& s = engine.GetSettings();
     for (int i = 0; i < kAnimationCount; ++i) s.animation.records[i].Set(i + 1, 10, 3 + i);
+    // The page turns by the kind of book.
+    for (int kind : {kTextDocument, kPictureDocument}) {
+        engine.documentKind = kind;
+        bool pictures = kind == kPictureDocument;
+        CNextPageEffect next;
+        next.SelectFX(&engine);
+        EXPECT_EQ(next.fx.frames, 3 + (pictures ? kFxPicNextPage : kFxTxtNextPage));
+        CPrevPageEffect previous;
+        previous.SelectFX(&engine);
+        EXPECT_EQ(previous.fx.frames, 3 + (pictures ? kFxPicPrevPage : kFxTxtPrevPage));
+    }
+    engine.documentKind = kTextDocument;
     CFileChangedEffect file;
     file.SelectFX(&engine);
     EXPECT_EQ(file.fx.frames, 3 + kFxFileChanged);
     CSlidePlayEffect slides;
     slides.SelectFX(&engine);
     EXPECT_EQ(slides.fx.frames, 3 + kFxSlidePlay);
-    CPrevPageEffect back;
-    back.SelectFX(&engine);
-    EXPECT_EQ(back.fx.frames, 3 + kFxTxtPrevPage);
     CNoEffect none;
     EXPECT_EQ(none.fx.sleep, 5);
     none.fx.type = kTransitionTurn;
@@ -336,6 +352,15 @@ TEST_F(Effects, TheEnginesPageCommandsPlayTheirTransitions) {
         EXPECT_EQ(PlatformClock::Now() - start, 50u);
     }
     EXPECT_NE(Position(), before);
+    // Auto-play steps the slide show with its transition; in a text book it only repaints.
+    engine.GetSettings().animation.records[kFxSlidePlay].Set(kTransitionScrollLeft, 10, 3);
+    for (int kind : {kPictureDocument, kTextDocument}) {
+        engine.documentKind = kind;
+        FrameRecorder r(screen, RECT{0, 0, kScreenWidth, kScreenHeight});
+        uint64_t start = PlatformClock::Now();
+        engine.PageCommand(kFnAutoPlay, nullptr);
+        EXPECT_EQ(PlatformClock::Now() - start, kind == kPictureDocument ? 30u : 0u);
+    }
     {
         // Without a host window (the private engines of pages) the page only turns.
         engine.SetHostWindow(nullptr);
