@@ -1,12 +1,10 @@
 #include "platform/afx/Edit.h"
 
 #include <algorithm>
-#include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
-#include "platform/afx/FontMeasure.h"
+#include "platform/afx/StandardControl.h"
 
 namespace {
 
@@ -37,15 +35,7 @@ struct EditState {
     int Length() const { return static_cast<int>(text.size()); }
 };
 
-std::unordered_map<HWND, std::unique_ptr<EditState>>& States() {
-    static auto* states = new std::unordered_map<HWND, std::unique_ptr<EditState>>();
-    return *states;
-}
-
-EditState* StateOf(HWND hwnd) {
-    auto it = States().find(hwnd);
-    return it == States().end() ? nullptr : it->second.get();
-}
+EditState* StateOf(HWND hwnd) { return ControlStates<EditState>::Of(hwnd); }
 
 DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE)); }
 
@@ -333,16 +323,15 @@ LRESULT PosFromChar(HWND hwnd, const EditState& s, WPARAM index) {
 
 LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
-        auto state = std::make_unique<EditState>();
+        EditState* state = ControlStates<EditState>::Make(hwnd);
         const auto* cs = reinterpret_cast<const CREATESTRUCTW*>(lParam);
         if (cs && cs->lpszName) state->text = cs->lpszName;
-        States()[hwnd] = std::move(state);
         return DefWindowProcW(hwnd, message, wParam, lParam);
     }
     EditState* s = StateOf(hwnd);
     if (!s) return DefWindowProcW(hwnd, message, wParam, lParam);
     switch (message) {
-    case WM_NCDESTROY: States().erase(hwnd); return 0;
+    case WM_NCDESTROY: ControlStates<EditState>::Forget(hwnd); return 0;
     case WM_SETTEXT: SetText(hwnd, *s, reinterpret_cast<const WCHAR*>(lParam)); return TRUE;
     case WM_SETFONT:
         s->font = reinterpret_cast<HFONT>(wParam);
@@ -425,13 +414,7 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 }  // namespace
 
 void AfxRegisterEditClass() {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = EditProc;
-    wc.lpszClassName = WC_EDIT;
-    RegisterClassW(&wc);
+    RegisterControlClass(WC_EDIT, EditProc, 0);
 }
 
 // ---------------------------------------------------------------------------------

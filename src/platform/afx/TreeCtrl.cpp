@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/afx/FontMeasure.h"
+#include "platform/afx/StandardControl.h"
 #include "platform/win/WideString.h"
 
 namespace {
@@ -54,15 +54,7 @@ struct TreeState {
 // Handles are unique across every tree of the run, so another tree's handle is no item here.
 uintptr_t g_nextHandle = 0x100;
 
-std::unordered_map<HWND, std::unique_ptr<TreeState>>& States() {
-    static auto* states = new std::unordered_map<HWND, std::unique_ptr<TreeState>>();
-    return *states;
-}
-
-TreeState* StateOf(HWND hwnd) {
-    auto it = States().find(hwnd);
-    return it == States().end() ? nullptr : it->second.get();
-}
+TreeState* StateOf(HWND hwnd) { return ControlStates<TreeState>::Of(hwnd); }
 
 DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE)); }
 
@@ -806,7 +798,7 @@ LRESULT OnTreeMessage(HWND hwnd, TreeState& s, UINT message, WPARAM wParam, LPAR
 
 LRESULT CALLBACK TreeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
-        States()[hwnd] = std::make_unique<TreeState>();
+        ControlStates<TreeState>::Make(hwnd);
         return DefWindowProcW(hwnd, message, wParam, lParam);
     }
     TreeState* s = StateOf(hwnd);
@@ -815,7 +807,7 @@ LRESULT CALLBACK TreeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     LRESULT result = OnTreeMessage(hwnd, *s, message, wParam, lParam, &handled);
     if (handled) return result;
     switch (message) {
-    case WM_NCDESTROY: States().erase(hwnd); return 0;
+    case WM_NCDESTROY: ControlStates<TreeState>::Forget(hwnd); return 0;
     case WM_SETFONT:
         s->font = reinterpret_cast<HFONT>(wParam);
         ClampScroll(*s, GeometryOf(hwnd, *s));
@@ -847,14 +839,7 @@ LRESULT CALLBACK TreeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 }  // namespace
 
 void AfxRegisterTreeViewClass() {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
-    WNDCLASSW wc{};
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = TreeProc;
-    wc.lpszClassName = WC_TREEVIEW;
-    RegisterClassW(&wc);
+    RegisterControlClass(WC_TREEVIEW, TreeProc, CS_DBLCLKS);
 }
 
 // ---------------------------------------------------------------------------------
@@ -865,6 +850,14 @@ namespace {
 template <typename T>
 LPARAM AsLParam(T value) {
     return reinterpret_cast<LPARAM>(value);
+}
+
+// A TVITEM naming an item and the fields asked for.
+TVITEMW ItemFields(HTREEITEM hItem, UINT mask) {
+    TVITEMW item{};
+    item.mask = TVIF_HANDLE | mask;
+    item.hItem = hItem;
+    return item;
 }
 }  // namespace
 
@@ -926,9 +919,7 @@ HTREEITEM CTreeCtrl::GetPrevVisibleItem(HTREEITEM hItem) const { return GetNextI
 HTREEITEM CTreeCtrl::GetSelectedItem() const { return GetNextItem(nullptr, TVGN_CARET); }
 
 BOOL CTreeCtrl::ItemHasChildren(HTREEITEM hItem) const {
-    TVITEMW item{};
-    item.mask = TVIF_HANDLE | TVIF_CHILDREN;
-    item.hItem = hItem;
+    TVITEMW item = ItemFields(hItem, TVIF_CHILDREN);
     return GetItem(&item) && item.cChildren != 0 ? TRUE : FALSE;
 }
 
@@ -944,9 +935,7 @@ BOOL CTreeCtrl::SetItem(TVITEM* pItem) { return static_cast<BOOL>(SendMessage(TV
 CString CTreeCtrl::GetItemText(HTREEITEM hItem) const {
     for (int size = 128;; size *= 2) {
         std::u16string buffer(static_cast<size_t>(size), u'\0');
-        TVITEMW item{};
-        item.mask = TVIF_HANDLE | TVIF_TEXT;
-        item.hItem = hItem;
+        TVITEMW item = ItemFields(hItem, TVIF_TEXT);
         item.pszText = buffer.data();
         item.cchTextMax = size;
         if (!GetItem(&item)) return CString();
@@ -956,24 +945,18 @@ CString CTreeCtrl::GetItemText(HTREEITEM hItem) const {
 }
 
 BOOL CTreeCtrl::SetItemText(HTREEITEM hItem, LPCWSTR lpszItem) {
-    TVITEMW item{};
-    item.mask = TVIF_HANDLE | TVIF_TEXT;
-    item.hItem = hItem;
+    TVITEMW item = ItemFields(hItem, TVIF_TEXT);
     item.pszText = const_cast<LPWSTR>(lpszItem);
     return SetItem(&item);
 }
 
 DWORD_PTR CTreeCtrl::GetItemData(HTREEITEM hItem) const {
-    TVITEMW item{};
-    item.mask = TVIF_HANDLE | TVIF_PARAM;
-    item.hItem = hItem;
+    TVITEMW item = ItemFields(hItem, TVIF_PARAM);
     return GetItem(&item) ? static_cast<DWORD_PTR>(item.lParam) : 0;
 }
 
 BOOL CTreeCtrl::SetItemData(HTREEITEM hItem, DWORD_PTR dwData) {
-    TVITEMW item{};
-    item.mask = TVIF_HANDLE | TVIF_PARAM;
-    item.hItem = hItem;
+    TVITEMW item = ItemFields(hItem, TVIF_PARAM);
     item.lParam = static_cast<LPARAM>(dwData);
     return SetItem(&item);
 }
@@ -983,9 +966,7 @@ UINT CTreeCtrl::GetItemState(HTREEITEM hItem, UINT nStateMask) const {
 }
 
 BOOL CTreeCtrl::SetItemState(HTREEITEM hItem, UINT nState, UINT nStateMask) {
-    TVITEMW item{};
-    item.mask = TVIF_HANDLE | TVIF_STATE;
-    item.hItem = hItem;
+    TVITEMW item = ItemFields(hItem, TVIF_STATE);
     item.state = nState;
     item.stateMask = nStateMask;
     return SetItem(&item);

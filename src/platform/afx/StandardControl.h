@@ -1,11 +1,44 @@
 #pragma once
-// The font of a standard control (the one WM_SETFONT gave it, else the system font),
-// selected into a memory context of its own for measuring text.
+// What the standard controls (the edit box, the tree view) share: their window class's
+// registration, the state each control window keeps, and their font (the one WM_SETFONT
+// gave them, else the system font), selected into a memory context of its own for
+// measuring text.
 
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/gdi/WinGdi.h"
+#include "platform/win/WinUser.h"
+
+// Registers a control's window class unless it is there already.
+inline void RegisterControlClass(const WCHAR* name, WNDPROC proc, UINT style) {
+    WNDCLASSW wc{};
+    if (GetClassInfoW(nullptr, name, &wc)) return;
+    wc.style = style;
+    wc.lpfnWndProc = proc;
+    wc.lpszClassName = name;
+    RegisterClassW(&wc);
+}
+
+// The state of each window of a control class: made at WM_NCCREATE, gone at WM_NCDESTROY.
+template <typename State>
+class ControlStates {
+public:
+    static State* Of(HWND hwnd) {
+        auto it = Map().find(hwnd);
+        return it == Map().end() ? nullptr : it->second.get();
+    }
+    static State* Make(HWND hwnd) { return (Map()[hwnd] = std::make_unique<State>()).get(); }
+    static void Forget(HWND hwnd) { Map().erase(hwnd); }
+
+private:
+    static std::unordered_map<HWND, std::unique_ptr<State>>& Map() {
+        static auto* states = new std::unordered_map<HWND, std::unique_ptr<State>>();
+        return *states;
+    }
+};
 
 inline HGDIOBJ ControlFont(HFONT font) { return font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT); }
 
