@@ -334,6 +334,14 @@ TEST_F(EditTest, ACreatedEditWorksAndAMissingWindowFailsQuietly) {
     EXPECT_EQ(edit.CharFromPos(CPoint(-50, 5)), 0);
     EXPECT_EQ(edit.CharFromPos(CPoint(500, 5)), 3);
 
+    // A frame whose control cannot be made gives no dialog.
+    const DialogControl unknown[] = {{u"NoSuchControl", 5, WS_VISIBLE, 0, 0, 10, 10}};
+    const DialogFrame broken[] = {{943, WS_POPUP, 0, 0, 0, 240, 320, u"", unknown, 1}};
+    AfxRegisterDialogFrames(broken, 1);
+    CControlHostDlg dlg(943);
+    EXPECT_EQ(dlg.DoModal(), -1);
+    EXPECT_EQ(dlg.m_hWnd, nullptr);
+
     HWND gone = edit.m_hWnd;
     edit.DestroyWindow();
     EXPECT_EQ(::SendMessageW(gone, EM_GETLIMITTEXT, 0, 0), 0);

@@ -134,6 +134,24 @@ TEST_F(TreeCtrlTest, LevelsOneTwoThreeTwoOneLandUnderTheRightParentsAndIndent) {
     EXPECT_EQ(tree.GetChildItem(jump[0]), sortedFirst);
     EXPECT_EQ(tree.GetNextSiblingItem(sortedFirst), sorted);
     EXPECT_EQ(tree.GetNextSiblingItem(sorted), jump[1]);  // "乙" sorts after the letters
+
+    // An item may claim children it does not have yet: it gets a button.
+    TVINSERTSTRUCT in{};
+    in.hParent = TVI_ROOT;
+    in.hInsertAfter = TVI_LAST;
+    in.item.mask = TVIF_TEXT | TVIF_CHILDREN | TVIF_PARAM;
+    in.item.pszText = const_cast<LPWSTR>(u"待展开");
+    in.item.cChildren = 1;
+    in.item.lParam = 7;
+    HTREEITEM claims = tree.InsertItem(&in);
+    EXPECT_TRUE(tree.ItemHasChildren(claims));
+    EXPECT_EQ(tree.GetChildItem(claims), nullptr);
+    EXPECT_EQ(tree.GetItemData(claims), 7u);
+    RECT label{};
+    ASSERT_TRUE(tree.GetItemRect(claims, &label, TRUE));
+    UINT flags = 0;
+    EXPECT_EQ(tree.HitTest(CPoint(label.left - Indent() / 2, label.top + 2), &flags), claims);
+    EXPECT_EQ(flags, static_cast<UINT>(TVHT_ONITEMBUTTON));
 }
 
 TEST_F(TreeCtrlTest, ExpandingByMessageTellsNobodyAndCollapsingMovesTheCaretUp) {
