@@ -2,6 +2,7 @@
 
 #include "app/PlaceholderMainDlg.h"
 #include "controls/ScreenMetrics.h"
+#include "graphics/UIStyle.h"
 #include "platform/device/Com.h"
 #include "platform/shell/Shell.h"
 #include "platform/win/Handle.h"
@@ -16,6 +17,12 @@ const WCHAR kRegistryKey[] = u"PagewrightInc";
 }  // namespace
 
 CReaderApp theApp;
+
+namespace {
+// The first current UI style, made during static construction right after the
+// application object; the stored settings or the user replace it later.
+CUIStyle* const firstUIStyle = GetCurrentUIStyle();
+}  // namespace
 
 IMPLEMENT_DYNAMIC(CReaderApp, CWinApp)
 

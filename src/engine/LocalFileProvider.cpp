@@ -3,6 +3,7 @@
 #include <new>
 
 #include "books/FileSystem.h"
+#include "engine/CurrentUIStyleSelector.h"
 #include "engine/SettingsIniSerializer.h"
 #include "platform/files/WinFiles.h"
 #include "platform/win/Handle.h"
@@ -93,6 +94,9 @@ CMemoryStream* CLocalFileProvider::WrapBuffer(BYTE* data, DWORD size, const WCHA
 }
 
 CSettingsStore* CLocalFileProvider::GetSettingsStore() {
-    if (!settingsStore_) settingsStore_ = new SettingsIniSerializer();
+    if (!settingsStore_) {
+        settingsStore_ = new SettingsIniSerializer();
+        settingsStore_->SetStyleSelector(GetCurrentUIStyleSelector());
+    }
     return settingsStore_;
 }

@@ -4,9 +4,8 @@
 
 #include <string>
 
+#include "graphics/UIStyleType.h"
 #include "platform/win/WinTypes.h"
-
-enum UIStyleType { kUIStyleSkinFile = 0, kUIStyleClassic = 1, kUIStyleModern = 2 };
 
 struct UIStyleChoice {
     int type = kUIStyleModern;  // the program starts with the modern style

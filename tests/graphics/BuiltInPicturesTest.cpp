@@ -6,6 +6,7 @@
 #include "art/PictureCatalogue.h"
 #include "graphics/ImageObject.h"
 #include "graphics/PictureBytes.h"
+#include "graphics/UIStyleTables.h"
 #include "platform/gdi/GdiTestSupport.h"
 #include "platform/win/Resource.h"
 #include "resources/Pictures.h"
@@ -15,88 +16,24 @@ using qmtest::TestSurface;
 
 namespace {
 
-// The element table of the two built-in styles: for each element its picture ids (large
-// and small screens, modern then classic; 0 for none), and how each style draws it.
-struct ElementRow {
-    const char* element;
-    int modernLarge, modernSmall, classicLarge, classicSmall;
-    int mode;
-    bool transparent;
-    RECT centre, smallCentre;
-    int classicMode;  // -1: as modern
-    bool classicTransparent;
-    RECT classicCentre;
-};
-
 constexpr RECT kNone{0, 0, 0, 0};
-const ElementRow kElementTable[] = {
-    {"SwitchOn", 100, 200, 1100, 1200, 0, true, kNone, kNone, -1, true, kNone},
-    {"SwitchOff", 101, 201, 1101, 1201, 0, true, kNone, kNone, -1, true, kNone},
-    {"CaptionBar", 102, 102, 1102, 102, 1, false, kNone, kNone, 0, false, kNone},
-    {"ProgressBack", 103, 203, 103, 203, 4, true, {9, 9, 14, 11}, {4, 4, 9, 6}, -1, true, kNone},
-    {"ProgressFront", 104, 204, 104, 204, 4, true, {9, 9, 14, 11}, {4, 4, 9, 6}, -1, true, kNone},
-    {"TextToolbar", 106, 106, 1106, 1106, 1, false, kNone, kNone, -1, false, kNone},
-    {"TextToolbarHighlight", 107, 107, 107, 107, 1, false, kNone, kNone, -1, false, kNone},
-    {"OptionButton", 108, 208, 1108, 1208, 0, true, kNone, kNone, -1, true, kNone},
-    {"ListHighlight", 109, 109, 1109, 1109, 0, false, kNone, kNone, -1, false, kNone},
-    {"EditBox", 110, 110, 110, 110, 3, true, {5, 5, 403, 28}, {5, 5, 403, 28}, -1, true, kNone},
-    {"MessageBox", 120, 120, 120, 120, 2, true, {20, 16, 137, 131}, {20, 16, 137, 131}, -1, true, kNone},
-    {"PreviewFrame", 121, 121, 121, 121, 3, true, {12, 11, 191, 189}, {12, 11, 191, 189}, -1, true, kNone},
-    {"PopupMenu", 122, 122, 1122, 1122, 1, true, kNone, kNone, -1, true, kNone},
-    {"PopupMenuHead", 126, 126, 1126, 1126, 2, true, {13, 12, 705, 16}, {13, 12, 705, 16}, -1, true, kNone},
-    {"PopupBlueButton", 125, 125, 1125, 1125, 4, true, {12, 9, 15, 58}, {12, 9, 15, 58}, 4, true, {12, 12, 17, 55}},
-    {"PopupBlackButton", 123, 123, 1123, 1123, 4, true, {12, 9, 15, 58}, {12, 9, 15, 58}, 4, true, {12, 12, 17, 55}},
-    {"PopupGreenButton", 124, 124, 1124, 1124, 4, true, {12, 9, 15, 58}, {12, 9, 15, 58}, 4, true, {12, 12, 17, 55}},
-    {"Welcome", 129, 229, 1129, 1229, 0, false, kNone, kNone, -1, false, kNone},
-    {"TaskBar", 140, 140, 1140, 1140, 4, true, {9, 9, 12, 35}, {9, 9, 12, 35}, 4, false, {0, 0, 719, 39}},
-    {"TaskBarHighlight", 141, 141, 141, 141, 4, true, {9, 9, 12, 35}, {9, 9, 12, 35}, -1, true, kNone},
-    {"ReaderToolbar", 150, 150, 1150, 1150, 0, false, kNone, kNone, 1, false, kNone},
-    {"ToolbarSeparator", 151, 151, 0, 0, 0, true, kNone, kNone, -1, true, kNone},
-    {"ToolbarIcons", 152, 252, 1152, 1252, 0, true, kNone, kNone, -1, true, kNone},
-    {"ToolbarPressedIcons", 153, 253, 153, 253, 0, true, kNone, kNone, -1, true, kNone},
-    {"PictureToolbarIcons", 154, 254, 1154, 1254, 0, true, kNone, kNone, -1, true, kNone},
-    {"PictureToolbarPressedIcons", 155, 255, 155, 255, 0, true, kNone, kNone, -1, true, kNone},
-    {"FolderIcon", 160, 260, 1160, 1260, 0, true, kNone, kNone, -1, true, kNone},
-    {"TxtIcon", 161, 261, 1161, 1261, 0, true, kNone, kNone, -1, true, kNone},
-    {"UmdIcon", 162, 262, 1162, 1262, 0, true, kNone, kNone, -1, true, kNone},
-    {"ChmIcon", 163, 263, 1163, 1263, 0, true, kNone, kNone, -1, true, kNone},
-    {"HtmlIcon", 164, 264, 1164, 1264, 0, true, kNone, kNone, -1, true, kNone},
-    {"ZipIcon", 165, 265, 1165, 1265, 0, true, kNone, kNone, -1, true, kNone},
-    {"PdfIcon", 166, 266, 1166, 1266, 0, true, kNone, kNone, -1, true, kNone},
-    {"PdbIcon", 167, 267, 1167, 1267, 0, true, kNone, kNone, -1, true, kNone},
-    {"PictureIcon", 168, 268, 1168, 1268, 0, true, kNone, kNone, -1, true, kNone},
-    {"Fb2Icon", 174, 274, 1174, 1274, 0, true, kNone, kNone, -1, true, kNone},
-    {"EpubIcon", 173, 273, 1173, 1273, 0, true, kNone, kNone, -1, true, kNone},
-    {"RarIcon", 175, 275, 1175, 1275, 0, true, kNone, kNone, -1, true, kNone},
-    {"ParentFolderIcon", 176, 276, 1176, 1276, 0, true, kNone, kNone, -1, true, kNone},
-    {"ThemeIcon", 171, 271, 1171, 1271, 0, true, kNone, kNone, -1, true, kNone},
-    {"FontIcon", 172, 272, 1172, 1272, 0, true, kNone, kNone, -1, true, kNone},
-    {"BookmarkIcon", 169, 269, 1169, 1269, 0, true, kNone, kNone, -1, true, kNone},
-};
 
-// How one resource is drawn, as the element table says.
+// How one resource is drawn, as the styles' element table says.
 struct Use {
     int id;
     int mode;
     bool transparent;
     RECT centre;
-    const char* element;
+    int element;  // -1 for the page tint
 };
 
 std::vector<Use> TableUses() {
     std::vector<Use> uses;
-    for (const ElementRow& r : kElementTable) {
-        uses.push_back({r.modernLarge, r.mode, r.transparent, r.centre, r.element});
-        uses.push_back({r.modernSmall, r.mode, r.transparent, r.smallCentre, r.element});
-        bool asModern = r.classicMode < 0;
-        int mode = asModern ? r.mode : r.classicMode;
-        bool transparent = asModern ? r.transparent : r.classicTransparent;
-        // The small classic caption bar is the modern one, tiled.
-        if (r.classicLarge) uses.push_back({r.classicLarge, mode, transparent, asModern ? r.centre : r.classicCentre, r.element});
-        if (r.classicSmall == r.modernSmall) continue;
-        if (r.classicSmall) uses.push_back({r.classicSmall, mode, transparent, asModern ? r.smallCentre : r.classicCentre, r.element});
-    }
-    uses.push_back({90, 0, false, kNone, "page tint"});
+    for (const UIElementDefaults& row : kUIElementDefaults)
+        for (const SkinPictureSet* set : {&row.modern, &row.classic})
+            for (const SkinPicture* p : {&set->large, &set->small})
+                if (p->resourceId) uses.push_back({p->resourceId, p->drawMode, p->transparent, p->centre, row.element});
+    uses.push_back({90, 0, false, kNone, -1});
     return uses;
 }
 
@@ -141,7 +78,7 @@ protected:
 TEST_F(BuiltInArt, EveryResourceOfTheElementTableIsInTheCatalogueAsTheTableDrawsIt) {
     std::set<int> tableIds;
     for (const Use& u : TableUses()) {
-        SCOPED_TRACE(std::string(u.element) + " " + std::to_string(u.id));
+        SCOPED_TRACE("element " + std::to_string(u.element) + ", picture " + std::to_string(u.id));
         tableIds.insert(u.id);
         const PictureSpec* spec = art::FindPicture(u.id);
         ASSERT_NE(spec, nullptr);

@@ -8,14 +8,13 @@
 
 #include "graphics/ContactSheet.h"
 
-#include <gif_lib.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
 #include "platform/backend/Script.h"
 #include "platform/device/Com.h"
+#include "platform/files/WinFiles.h"
 #include "platform/gdi/ScreenBuffer.h"
 #include "resources/Pictures.h"
 
@@ -89,42 +88,25 @@ bool Elements::Draw(HDC dc, const PictureSpec* spec, const RECT& r) {
 }
 
 bool BannerFrames::Load(const std::string& path) {
-    int error = 0;
-    GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
-    if (!gif || DGifSlurp(gif) != GIF_OK || !gif->SColorMap) {
-        if (gif) DGifCloseFile(gif, &error);
-        return false;
-    }
-    width_ = gif->SWidth, height_ = gif->SHeight;
-    int stride = (width_ + 3) / 4 * 4;
-    std::vector<uint8_t> screen(static_cast<size_t>(stride) * height_, 0);
-    for (int i = 0; i < gif->ImageCount; ++i) {
-        const SavedImage& frame = gif->SavedImages[i];
-        const GifImageDesc& d = frame.ImageDesc;
-        for (int y = 0; y < d.Height; ++y)
-            for (int x = 0; x < d.Width; ++x)
-                if (d.Top + y < height_ && d.Left + x < width_)
-                    screen[static_cast<size_t>(d.Top + y) * stride + d.Left + x] = frame.RasterBits[y * d.Width + x];
-        bits_.push_back(screen);
-        GraphicsControlBlock gcb{};
-        DGifSavedExtensionToGCB(gif, i, &gcb);
-        delays_.push_back(gcb.DelayTime);
-    }
-    const ColorMapObject* map = gif->SColorMap;
-    for (int c = 0; c < map->ColorCount && c < 256; ++c)
-        info_.colours[c] = RGBQUAD{map->Colors[c].Blue, map->Colors[c].Green, map->Colors[c].Red, 0};
-    info_.header.biSize = sizeof(BITMAPINFOHEADER);
-    info_.header.biWidth = width_;
-    info_.header.biHeight = -height_;
-    info_.header.biPlanes = 1;
-    info_.header.biBitCount = 8;
-    DGifCloseFile(gif, &error);
-    return !bits_.empty();
+    if (!animation_.Load(HostPathToDevice(path).c_str())) return false;
+    width_ = animation_.width;
+    height_ = animation_.height;
+    return animation_.frameCount > 0;
+}
+
+void BannerFrames::Select(int frame) const {
+    animation_.currentFrame = frame + 1;
+    animation_.SelectFrame();
+}
+
+int BannerFrames::Delay(int frame) const {
+    Select(frame);
+    return animation_.delayMs;
 }
 
 void BannerFrames::Draw(HDC dc, int frame, int x, int y, int width, int height) const {
-    StretchDIBits(dc, x, y, width, height, 0, 0, width_, height_, bits_[frame].data(),
-                  reinterpret_cast<const BITMAPINFO*>(&info_), DIB_RGB_COLORS, SRCCOPY);
+    Select(frame);
+    animation_.Draw(dc, x, y, width, height, 0, 0, width_, height_);
 }
 
 bool Elements::DrawSquare(HDC dc, const PictureSpec* strip, int index, int x, int y) {
@@ -299,7 +281,7 @@ bool DrawBannerSheet(const BannerFrames& banner, const std::string& path) {
     for (int sw : widths) rowHeight += banner.Height() * sw / banner.Width() + 30;
     int cols = 2, rows = (banner.Count() + cols - 1) / cols;
     Board b(cols * columnWidth + 20, rows * (rowHeight + 20) + 60, kPaper);
-    b.Text(RECT{12, 12, 1200, 44}, u"Banner frames at 480, 240 and 640 pixels wide (delay in hundredths of a second)", 20,
+    b.Text(RECT{12, 12, 1200, 44}, u"Banner frames at 480, 240 and 640 pixels wide, as the program plays them (delay in milliseconds)", 20,
            kLabel, DT_LEFT | DT_SINGLELINE, true);
     for (int i = 0; i < banner.Count(); ++i) {
         int x0 = 20 + (i % cols) * columnWidth, y0 = 60 + (i / cols) * (rowHeight + 20);

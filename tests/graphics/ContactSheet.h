@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "art/PictureCatalogue.h"
+#include "graphics/GifAnimation.h"
 #include "graphics/SkinElement.h"
 #include "platform/gdi/WinGdi.h"
 
@@ -48,25 +49,25 @@ private:
     int failures_ = 0;
 };
 
-// The banner's frames, each composed over the one before as the file asks.
+// The banner's frames as the program's GIF player composes and draws them; frames are
+// numbered from 0.
 class BannerFrames {
 public:
+    // A host path.
     bool Load(const std::string& path);
-    int Count() const { return static_cast<int>(bits_.size()); }
+    int Count() const { return animation_.frameCount; }
     int Width() const { return width_; }
     int Height() const { return height_; }
-    int Delay(int frame) const { return delays_[frame]; }
-    // The frame stretched into the rectangle as the main menu draws it (StretchDIBits).
+    // Milliseconds.
+    int Delay(int frame) const;
+    // The frame stretched into the rectangle as the main menu draws it.
     void Draw(HDC dc, int frame, int x, int y, int width, int height) const;
 
 private:
+    void Select(int frame) const;
+
     int width_ = 0, height_ = 0;
-    std::vector<std::vector<uint8_t>> bits_;
-    std::vector<int> delays_;
-    struct {
-        BITMAPINFOHEADER header;
-        RGBQUAD colours[256];
-    } info_{};
+    mutable CGifAnimation animation_;
 };
 
 // Sheets of mock screens for one look and screen set.

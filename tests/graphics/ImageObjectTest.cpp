@@ -195,16 +195,17 @@ TEST_F(ImageObject, SharingPrerendersTheSourcesImageOverAnotherKey) {
 }
 
 TEST_F(ImageObject, ResourcesOfTypeGifByIdAndMissingOnes) {
+    // Ids the program never uses, so that its own pictures may be registered beside them.
     static const std::string gif = Fixture("tiny.gif");
-    static const ResourceEntry entries[] = {{u"GIF", 90, gif.data(), gif.size()}};
+    static const ResourceEntry entries[] = {{u"GIF", 9090, gif.data(), gif.size()}};
     RegisterResources(entries, 1);
     CImageObject paper;
-    ASSERT_TRUE(paper.LoadResource(nullptr, 90, false, true));
+    ASSERT_TRUE(paper.LoadResource(nullptr, 9090, false, true));
     EXPECT_EQ(paper.width, 4);
-    EXPECT_FALSE(paper.LoadResource(nullptr, 91, false, true));
+    EXPECT_FALSE(paper.LoadResource(nullptr, 9091, false, true));
     EXPECT_FALSE(paper.HasPicture());
-    EXPECT_EQ(FindResourceW(nullptr, MAKEINTRESOURCEW(90), u"PNG"), nullptr);
-    HRSRC found = FindResourceW(nullptr, MAKEINTRESOURCEW(90), u"gif");
+    EXPECT_EQ(FindResourceW(nullptr, MAKEINTRESOURCEW(9090), u"PNG"), nullptr);
+    HRSRC found = FindResourceW(nullptr, MAKEINTRESOURCEW(9090), u"gif");
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(SizeofResource(nullptr, found), gif.size());
     EXPECT_EQ(LockResource(LoadResource(nullptr, found)), gif.data());

@@ -118,14 +118,15 @@ TEST_F(SkinElement, IconsDrawTheirSquareOfTheStrip) {
 
 TEST_F(SkinElement, BuiltInPicturesComeFromGifResources) {
     static const std::string gif = qmtest::TempDir::Read(QM_TEST_DATA_DIR "/pictures/tiny.gif");
-    static const ResourceEntry entries[] = {{u"GIF", 100, gif.data(), gif.size()}};
+    // Ids the program never uses, so that its own pictures may be registered beside them.
+    static const ResourceEntry entries[] = {{u"GIF", 9100, gif.data(), gif.size()}};
     RegisterResources(entries, 1);
     const RECT centre{1, 0, 3, 2};
-    CSkinElement e(100, true, kSkinDrawStretch, -1, centre);
+    CSkinElement e(9100, true, kSkinDrawStretch, -1, centre);
     ASSERT_TRUE(e.Load());
     EXPECT_FALSE(e.image.cached);  // transparent: kept with the codec
     CSkinElement none;
-    none.SetResource(101, false, kSkinDrawStretch, -1, nullptr);
+    none.SetResource(9101, false, kSkinDrawStretch, -1, nullptr);
     EXPECT_FALSE(none.Load());
     // Switching to a file drops the resource id.
     none.SetFile(u"\\x.bmp", false, kSkinDrawStretch, -1, nullptr);
