@@ -103,6 +103,9 @@ void CScrollPanel::PaintTo(HDC dc, RECT area) {
     int e = EffectiveOffset();
     RECT content = area;
     OffsetRect(&content, 0, e);
+    // A separator's second line lies one pixel below its item: the item ending just
+    // above the band draws too, so that a band painted alone matches a whole repaint.
+    content.top -= 1;
     for (IUIItem* item : items) item->Draw(dc, &content, e);
     if (previous) SelectObject(dc, previous);
 }
