@@ -1,10 +1,11 @@
 // The book sources against their targets, side by side in one run:
 //   GBK decoding in 32 KB windows against iconv(3) on the same 50 MB of text (each
-//   window converted whole by the codec, its code-page conversion alone, the codec
-//   character by character, and the text stream reading the file);
+//   window converted whole by the codec, by the system's code-page conversion alone,
+//   the codec character by character, and the text stream reading the file);
 //   opening a 200 MB TXT book and reading its first 32 KB against a 1 MB book;
 //   reading a 50 MB book backward against forward, character by character;
-//   opening a UMD book and reading at its middle against inflating one of its blocks;
+//   opening a UMD book and reading at its middle, beside inflating one of its blocks,
+//   and whether the read inflates only the blocks its window covers;
 //   peak memory while reading a 200 MB book from end to end, in a process of its own.
 // Times are the best of several runs, taken in turns. The books are generated in a
 // temporary folder and removed afterwards.
@@ -164,7 +165,7 @@ uint64_t CodecBufferWindows(const std::string& bytes, bool all) {
     return check.sum;
 }
 
-// The code-page conversion the codec calls, into one buffer used for every window.
+// The system's code-page conversion, into one buffer used for every window.
 uint64_t ConversionWindows(const std::string& bytes, bool all) {
     std::vector<WCHAR> out(0x8000 + 1);
     Checksum check{all};
@@ -308,7 +309,7 @@ int main(int argc, char** argv) {
         ConversionWindows(fifty, true) != expected)
         std::printf("(decoded text differs from iconv's)\n");
     double theirs = 1e9, buffer = 1e9, codec = 1e9, conversion = 1e9;
-    for (int i = 0; i < 5; ++i) {  // in turns, so that all see the same machine
+    for (int i = 0; i < 15; ++i) {  // in turns, so that all see the same machine
         theirs = std::min(theirs, Seconds([&] { IconvWindows(fifty, false); }));
         buffer = std::min(buffer, Seconds([&] { CodecBufferWindows(fifty, false); }));
         conversion = std::min(conversion, Seconds([&] { ConversionWindows(fifty, false); }));
@@ -322,8 +323,8 @@ int main(int argc, char** argv) {
     fifty = std::string();
     Line("GBK codec, 50 MB in 32 KB windows, whole", Format("%.0f MB/s", mb50 / buffer),
          Format("iconv %.0f MB/s", mb50 / theirs), theirs / buffer, ">= 3x faster", theirs / buffer >= 3);
-    Line("  its conversion, into one reused buffer", Format("%.0f MB/s", mb50 / conversion),
-         Format("iconv %.0f MB/s", mb50 / theirs), theirs / conversion, ">= 3x faster", theirs / conversion >= 3);
+    Line("  the system's conversion, one buffer", Format("%.0f MB/s", mb50 / conversion),
+         Format("iconv %.0f MB/s", mb50 / theirs), theirs / conversion, "", false);
     Line("  the same character by character", Format("%.0f MB/s", mb50 / codec), Format("iconv %.0f MB/s", mb50 / theirs),
          theirs / codec, "", theirs / codec >= 3);
     Line("  through the text stream, from the file", Format("%.0f MB/s", mb50 / ours),
@@ -356,14 +357,16 @@ int main(int argc, char** argv) {
     Line("50 MB backward against forward", Format("%.0f MB/s", mb50 / backward), Format("forward %.0f MB/s", mb50 / forward),
          forward / backward, ">= 0.5 speed", forward / backward >= 0.5);
 
-    // 4. The middle of a UMD book against inflating one block.
+    // 4. A UMD book opened and read at its middle, beside inflating one of its blocks
+    // (opening walks every block head, so it has no bound against one block); the read
+    // inflates only the blocks the stream's window covers.
     umdtest::TextBook umd;
     umd.text = NovelText(2u << 20);  // 4 MB of text, 128 blocks
     std::string umdPath = folder + "/book.umd";
     std::string umdBytes = umd.Bytes();
     WriteFile(umdPath, umdBytes, umdBytes.size());
     std::u16string umdDevice = HostPathToDevice(umdPath);
-    int inflated = 0;
+    int inflated = 0, covered = 0;
     double opening = 0, reading = 0;
     auto middle = [&] {
         auto* counting = new CountingStream(provider.CreateStream());
@@ -380,6 +383,8 @@ int main(int argc, char** argv) {
             for (int i = 0; i < 2000 && stream.ReadChar(c);) ++i;
         });
         inflated = counting->reads - before;  // one read of stored bytes per block inflated
+        DWORD first = stream.WindowStart() / 0x8000, last = (stream.WindowStart() + stream.WindowValid() - 1) / 0x8000;
+        covered = int(last - first + 1);
     };
     middle();
     opening = reading = 0;
@@ -391,10 +396,11 @@ int main(int argc, char** argv) {
         uLongf length = 0x8000;
         uncompress(out.data(), &length, reinterpret_cast<const Bytef*>(stored.data()), uLong(stored.size()));
     });
-    Line("UMD open + read at its middle (4 MB text)",
-         Format("%.0f us", middleTime * 1e6) + " " + std::to_string(inflated) + " blocks",
-         Format("one block %.0f us", inflateTime * 1e6), middleTime / inflateTime, "<= 2x", middleTime / inflateTime <= 2);
+    Line("UMD open + read at its middle (4 MB text)", Format("%.0f us", middleTime * 1e6),
+         Format("one block %.0f us", inflateTime * 1e6), middleTime / inflateTime, "", false);
     std::printf("  opening and reading: %.0f us and %.0f us on average\n", opening / 51 * 1e6, reading / 51 * 1e6);
+    Line("  blocks inflated for the read", std::to_string(inflated) + " blocks", std::to_string(covered) + " in its window",
+         covered ? double(inflated) / covered : 0, "only those", inflated <= covered);
 
     // 5. Peak memory reading a 200 MB book from end to end, each in a process of its own.
     long baseline = RunFresh("--idle");

@@ -13,9 +13,8 @@ namespace {
 constexpr WCHAR kReplacement = 0xFFFD;
 
 bool IsGbkLead(BYTE b) { return b >= 0x81 && b <= 0xFE; }
-// A lead byte of the active code page (both Chinese code pages lead with 81-FE).
-bool IsCodePageLead(BYTE b) {
-    UINT codePage = MultiByteCodePage;
+// A lead byte of the code page (both Chinese code pages lead with 81-FE).
+bool IsCodePageLead(UINT codePage, BYTE b) {
     return codePage == 936 || codePage == 950 ? IsGbkLead(b) : IsDBCSLeadByteEx(codePage, b) != 0;
 }
 bool IsBig5Lead(BYTE b) { return b >= 0xA1 && b <= 0xFE; }
@@ -30,20 +29,21 @@ BYTE* CopyBytes(const void* data, size_t length) {
     return out;
 }
 
-// The back-step of the double-byte encodings, the mirror of their forward step: a
-// lead byte always starts a pair with the byte after it (the system codecs) or with a
-// trail byte after it (BIG5). A byte that cannot lead ends a character, so a run of
-// lead bytes starts at a character boundary, and the parity of the run says whether
-// the byte after it is its trail.
+// The back-step of the double-byte encodings, the mirror of their forward step (a lead
+// byte and the byte after it are one character when that byte can trail). A byte that
+// cannot lead ends a character, so a run of lead bytes begins at a character and pairs
+// up from there: the parity of the run ending two bytes before p says whether the byte
+// before p is the trail of a pair. A lead byte just before p that would take the byte at
+// p as its trail cannot begin a character there, so it is a trail and nothing needs
+// counting; a zero at p may be the end of the text, where a lead byte can stand alone.
 template <class IsLead, class CanTrail>
 const BYTE* DoubleBytePrev(const BYTE* p, int available, IsLead isLead, CanTrail canTrail) {
     if (available <= 0) return nullptr;
     BYTE before = p[-1];
-    if (isLead(before)) return available >= 2 ? p - 2 : p - 1;  // the trail of a pair
-    if (!canTrail(before)) return p - 1;
+    if (available >= 2 && isLead(before) && p[0] != 0 && canTrail(p[0])) return p - 2;
     int leads = 0;
     while (leads < available - 1 && isLead(p[-2 - leads])) ++leads;
-    return leads % 2 == 1 ? p - 2 : p - 1;
+    return leads % 2 == 1 && canTrail(before) ? p - 2 : p - 1;
 }
 
 // One or two bytes through the system with the given code page, invalid refused.
@@ -58,27 +58,20 @@ int DecodeThroughSystem(UINT codePage, const BYTE* bytes, WCHAR& out) {
     return length;
 }
 
-int Utf8Length(BYTE lead) {
-    if (lead < 0x80) return 1;
-    if (lead >= 0xC0 && lead < 0xE0) return 2;
-    if (lead >= 0xE0 && lead < 0xF0) return 3;
-    if (lead >= 0xF0 && lead < 0xF8) return 4;
-    return 1;  // a stray continuation byte or a byte no sequence starts with
+int SystemDecodeBuffer(UINT codePage, const BYTE* bytes, int length, WCHAR* out) {
+    return MultiByteToWideChar(codePage, 0, reinterpret_cast<const char*>(bytes), length, out, length);
 }
 
-const BYTE kUtf8Bom[] = {0xEF, 0xBB, 0xBF};
-const BYTE kUtf16LEBom[] = {0xFF, 0xFE};
-const BYTE kUtf16BEBom[] = {0xFE, 0xFF};
-
-}  // namespace
-
-WCHAR* CMultiByteCodec::DecodeBuffer(const BYTE* bytes, int length, int& count) const {
+// A whole buffer converted by convert (bytes, length, out), which returns the units it
+// wrote or 0 or less on failure, into a new zero-terminated array with room for them
+// all (a byte gives at most one unit).
+template <class Convert>
+WCHAR* ConvertWhole(const BYTE* bytes, int length, int& count, Convert convert) {
     count = 0;
     if (!bytes || length <= 0) return nullptr;
-    // A byte gives at most one unit: one pass into room for them all.
     WCHAR* out = new (std::nothrow) WCHAR[size_t(length) + 1];
     if (!out) return nullptr;
-    int n = MultiByteToWideChar(MultiByteCodePage, 0, reinterpret_cast<const char*>(bytes), length, out, length);
+    int n = convert(bytes, length, out);
     if (n <= 0) {
         delete[] out;
         return nullptr;
@@ -88,38 +81,73 @@ WCHAR* CMultiByteCodec::DecodeBuffer(const BYTE* bytes, int length, int& count) 
     return out;
 }
 
+// The bytes a UTF-8 lead byte announces.
+int Utf8LeadLength(BYTE lead) {
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC0 && lead < 0xE0) return 2;
+    if (lead >= 0xE0 && lead < 0xF0) return 3;
+    if (lead >= 0xF0 && lead < 0xF8) return 4;
+    return 1;  // a stray continuation byte or a byte no sequence starts with
+}
+
+// The bytes the UTF-8 character at b takes: its lead's length when all the continuation
+// bytes follow, else the lead byte alone.
+int Utf8Length(const BYTE* b) {
+    int length = Utf8LeadLength(b[0]);
+    for (int k = 1; k < length; ++k) {
+        if (!IsContinuation(b[k])) return 1;
+    }
+    return length;
+}
+
+const BYTE kUtf8Bom[] = {0xEF, 0xBB, 0xBF};
+const BYTE kUtf16LEBom[] = {0xFF, 0xFE};
+const BYTE kUtf16BEBom[] = {0xFE, 0xFF};
+
+}  // namespace
+
+WCHAR* CMultiByteCodec::DecodeBuffer(const BYTE* bytes, int length, int& count) const {
+    return ConvertWhole(bytes, length, count, [this](const BYTE* b, int n, WCHAR* out) {
+        return SystemDecodeBuffer(codePage_, b, n, out);
+    });
+}
+
 BYTE* CMultiByteCodec::Encode(const WCHAR* text, int count, int& byteCount) const {
     byteCount = 0;
     if (!text || count <= 0) return nullptr;
-    int n = WideCharToMultiByte(MultiByteCodePage, 0, text, count, nullptr, 0, nullptr, nullptr);
+    int n = WideCharToMultiByte(codePage_, 0, text, count, nullptr, 0, nullptr, nullptr);
     if (n <= 0) return nullptr;
     std::vector<char> bytes(static_cast<size_t>(n));
-    WideCharToMultiByte(MultiByteCodePage, 0, text, count, bytes.data(), n, nullptr, nullptr);
+    WideCharToMultiByte(codePage_, 0, text, count, bytes.data(), n, nullptr, nullptr);
     BYTE* out = CopyBytes(bytes.data(), bytes.size());
     if (out) byteCount = n;
     return out;
 }
 
 int CAnsiCodec::DecodeChar(const BYTE* bytes, WCHAR& out) const {
-    return DecodeThroughSystem(MultiByteCodePage, bytes, out);
+    return DecodeThroughSystem(CodePage(), bytes, out);
 }
 
-const BYTE* CAnsiCodec::NextChar(const BYTE* bytes) const { return bytes + (IsCodePageLead(bytes[0]) ? 2 : 1); }
+const BYTE* CAnsiCodec::NextChar(const BYTE* bytes) const {
+    return bytes + (IsCodePageLead(CodePage(), bytes[0]) ? 2 : 1);
+}
 
 const BYTE* CAnsiCodec::PrevChar(const BYTE* bytes, int available) const {
-    return DoubleBytePrev(bytes, available, IsCodePageLead, [](BYTE) { return true; });
+    UINT codePage = CodePage();
+    return DoubleBytePrev(
+        bytes, available, [codePage](BYTE b) { return IsCodePageLead(codePage, b); }, [](BYTE) { return true; });
 }
 
-int CAnsiCodec::IsLeadByte(BYTE byte) const { return IsCodePageLead(byte); }
+int CAnsiCodec::IsLeadByte(BYTE byte) const { return IsCodePageLead(CodePage(), byte); }
 
 namespace {
 // The GBK characters decoded so far, indexed trail * 256 + lead; 0 is an empty cell.
 // Process-wide and never cleared.
 WCHAR g_gbkCache[0x10000];
+int GbkCacheIndex(const BYTE* pair) { return pair[1] << 8 | pair[0]; }
 }  // namespace
 
 int CGbkCodec::DecodeChar(const BYTE* bytes, WCHAR& out) const {
-    WCHAR* cache = g_gbkCache;
     BYTE lead = bytes[0];
     if (lead < 0x80) {
         out = lead;
@@ -127,7 +155,7 @@ int CGbkCodec::DecodeChar(const BYTE* bytes, WCHAR& out) const {
     }
     BYTE trail = bytes[1];
     bool pair = IsGbkLead(lead) && trail >= 0x40 && trail <= 0xFE;
-    WCHAR& cell = cache[trail << 8 | lead];
+    WCHAR& cell = g_gbkCache[GbkCacheIndex(bytes)];
     if (pair && cell) {
         out = cell;
         return 2;
@@ -137,8 +165,71 @@ int CGbkCodec::DecodeChar(const BYTE* bytes, WCHAR& out) const {
     return length;
 }
 
+namespace {
+
+constexpr uint64_t kHighBits = 0x8080808080808080ull;
+
+// GBK text of single bytes below 80 and valid pairs, through the cache: runs of eight
+// single bytes and of four pairs at a time, each run without a branch per character,
+// and the cache filled for a pair seen the first time. -1 when the bytes hold anything
+// else (a lone byte above 7F, a pair that is no character, a lead byte at the end),
+// which the system's conversion then decides.
+int DecodeWellFormedGbk(const CGbkCodec& codec, const BYTE* bytes, int length, WCHAR* out) {
+    const WCHAR* cache = g_gbkCache;
+    const BYTE* p = bytes;
+    const BYTE* end = bytes + length;
+    WCHAR* o = out;
+    auto step = [&]() {
+        if (*p < 0x80) {
+            *o++ = *p++;
+            return true;
+        }
+        if (end - p < 2) return false;
+        WCHAR c = cache[GbkCacheIndex(p)];
+        if (!c && codec.DecodeChar(p, c) != 2) return false;
+        *o++ = c;
+        p += 2;
+        return true;
+    };
+    while (end - p >= 8) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        uint64_t high = word & kHighBits;
+        if (high == 0) {
+            for (int k = 0; k < 8; ++k) o[k] = p[k];
+            p += 8;
+            o += 8;
+            continue;
+        }
+        if (high == kHighBits) {
+            WCHAR c0 = cache[GbkCacheIndex(p)], c1 = cache[GbkCacheIndex(p + 2)];
+            WCHAR c2 = cache[GbkCacheIndex(p + 4)], c3 = cache[GbkCacheIndex(p + 6)];
+            if ((c0 != 0) & (c1 != 0) & (c2 != 0) & (c3 != 0)) {
+                o[0] = c0, o[1] = c1, o[2] = c2, o[3] = c3;
+                p += 8;
+                o += 4;
+                continue;
+            }
+        }
+        if (!step()) return -1;
+    }
+    while (p < end) {
+        if (!step()) return -1;
+    }
+    return int(o - out);
+}
+
+}  // namespace
+
+WCHAR* CGbkCodec::DecodeBuffer(const BYTE* bytes, int length, int& count) const {
+    return ConvertWhole(bytes, length, count, [this](const BYTE* b, int n, WCHAR* out) {
+        int units = DecodeWellFormedGbk(*this, b, n, out);
+        return units >= 0 ? units : SystemDecodeBuffer(936, b, n, out);
+    });
+}
+
 int CUtf8Codec::DecodeChar(const BYTE* b, WCHAR& out) const {
-    int length = Utf8Length(b[0]);
+    int length = Utf8Length(b);
     switch (length) {
     case 1: out = b[0] < 0x80 ? WCHAR(b[0]) : kReplacement; break;
     case 2: out = WCHAR((b[0] & 0x1F) << 6 | (b[1] & 0x3F)); break;
@@ -177,7 +268,7 @@ BYTE* CUtf8Codec::Encode(const WCHAR* text, int count, int& byteCount) const {
     return out;
 }
 
-const BYTE* CUtf8Codec::NextChar(const BYTE* bytes) const { return bytes + Utf8Length(bytes[0]); }
+const BYTE* CUtf8Codec::NextChar(const BYTE* bytes) const { return bytes + Utf8Length(bytes); }
 
 const BYTE* CUtf8Codec::PrevChar(const BYTE* p, int available) const {
     if (available <= 0) return nullptr;
@@ -185,7 +276,7 @@ const BYTE* CUtf8Codec::PrevChar(const BYTE* p, int available) const {
         // Back over the continuation bytes to a lead whose sequence ends just here.
         for (int n = 2; n <= 4 && n <= available; ++n) {
             if (IsContinuation(p[-n])) continue;
-            if (Utf8Length(p[-n]) == n) return p - n;
+            if (Utf8LeadLength(p[-n]) == n) return p - n;
             break;
         }
     }
@@ -213,7 +304,9 @@ BYTE* CUtf16LECodec::Encode(const WCHAR* text, int count, int& byteCount) const 
 }
 
 const BYTE* CUtf16LECodec::PrevChar(const BYTE* bytes, int available) const {
-    return available >= 2 ? bytes - 2 : nullptr;
+    // Units begin at even offsets; a single byte before an odd one is the text's cut end.
+    if (available <= 0) return nullptr;
+    return available % 2 ? bytes - 1 : bytes - 2;
 }
 
 const BYTE* CUtf16LECodec::BomBytes() const { return kUtf16LEBom; }

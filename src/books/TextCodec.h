@@ -21,22 +21,26 @@ constexpr EncodingId kEncodingBig5 = 6;
 constexpr EncodingId kEncodingUtf8Plain = 11;  // without byte-order mark
 constexpr EncodingId kEncodingTooShort = 100;  // fewer than 2 bytes
 
-// The process-wide multibyte code page of 8-bit text, 936 (GBK) or 950 (BIG5), read
-// by every conversion at the moment of the call.
+// The process-wide multibyte code page of 8-bit text, 936 (GBK) or 950 (BIG5). The free
+// conversions read it at the moment of the call; a codec takes it when it is made (when
+// its book opens), so that a change reaches an open book only when it is reopened.
 extern UINT MultiByteCodePage;
 
 class CTextCodec {
 public:
     virtual ~CTextCodec() = default;
     // Decodes the character at bytes into one unit; the bytes it takes, or -1 for a
-    // sequence the encoding refuses (out is then left as it was).
+    // sequence the encoding refuses (out is then left as it was; readers show U+FFFD).
     virtual int DecodeChar(const BYTE* bytes, WCHAR& out) const = 0;
     // A new array (delete[]) of count units encoded, with its length; null when the
     // codec cannot encode or the conversion fails.
     virtual BYTE* Encode(const WCHAR* text, int count, int& byteCount) const = 0;
     virtual const BYTE* NextChar(const BYTE* bytes) const = 0;
     // The start of the character that ends just before bytes, given the number of
-    // readable bytes before it; null when there is none.
+    // readable bytes before it, which begin with a character; null when there is none.
+    // It lands on the very starts the forward steps make, for any bytes, also at the
+    // end of the text, where a character may be cut short: the byte at bytes is read
+    // too, and zeros follow the end of the text.
     virtual const BYTE* PrevChar(const BYTE* bytes, int available) const = 0;
     virtual int MaxCharBytes() const = 0;
     // Double-byte encodings: a byte that may begin a two-byte character. A byte that
@@ -50,19 +54,25 @@ public:
     virtual ::EncodingId EncodingId() const = 0;
 };
 
-// The codecs of the three multibyte encodings can also convert a whole buffer through
-// the system with the active code page: a new array (delete[], zero-terminated) and
-// the number of units, or null.
+// The codecs of the three multibyte encodings, with the code page active when they were
+// made. They can also convert a whole buffer through the system with that code page: a
+// new array (delete[], zero-terminated) and the number of units, or null.
 class CMultiByteCodec : public CTextCodec {
 public:
+    explicit CMultiByteCodec(UINT codePage) : codePage_(codePage) {}
     virtual WCHAR* DecodeBuffer(const BYTE* bytes, int length, int& count) const;
     BYTE* Encode(const WCHAR* text, int count, int& byteCount) const override;
     int MaxCharBytes() const override { return 2; }
+    UINT CodePage() const { return codePage_; }
+
+private:
+    UINT codePage_;
 };
 
-// The active code page through the system, character by character.
+// The code page through the system, character by character.
 class CAnsiCodec : public CMultiByteCodec {
 public:
+    explicit CAnsiCodec(UINT codePage = MultiByteCodePage) : CMultiByteCodec(codePage) {}
     int DecodeChar(const BYTE* bytes, WCHAR& out) const override;
     const BYTE* NextChar(const BYTE* bytes) const override;
     const BYTE* PrevChar(const BYTE* bytes, int available) const override;
@@ -71,19 +81,23 @@ public:
     ::EncodingId EncodingId() const override { return kEncodingCodePage; }
 };
 
-// GBK with a process-wide cache of the double-byte characters already decoded. It
-// decodes as GBK whatever the active code page, so the cache never holds another
-// code page's characters.
+// GBK with a process-wide cache of the double-byte characters already decoded. It is
+// code page 936 whatever the active one, so the cache never holds another code page's
+// characters. Whole buffers go through the cache too, falling back to the system for a
+// buffer that holds anything else than single bytes below 80 and valid pairs.
 class CGbkCodec : public CAnsiCodec {
 public:
+    CGbkCodec() : CAnsiCodec(936) {}
     int DecodeChar(const BYTE* bytes, WCHAR& out) const override;
+    WCHAR* DecodeBuffer(const BYTE* bytes, int length, int& count) const override;
 };
 
 // UTF-8 of the Basic Multilingual Plane, with byte-order mark. A four-byte sequence
-// (a character beyond it) and a stray continuation byte decode as U+FFFD and take
-// only their own bytes, so that a damaged byte never swallows the text after it; the
-// back-step mirrors that and never stops at a damaged byte. A surrogate pair encodes
-// as the four bytes files store, so that a search finds the character.
+// (a character beyond it) decodes as U+FFFD. A stray continuation byte, and a lead byte
+// without all its continuation bytes, are one U+FFFD of one byte each, so that a
+// damaged byte never swallows the text after it; the back-step mirrors that. A
+// surrogate pair encodes as the four bytes files store, so that a search finds the
+// character.
 class CUtf8Codec : public CTextCodec {
 public:
     int DecodeChar(const BYTE* bytes, WCHAR& out) const override;
@@ -127,6 +141,7 @@ public:
 // BIG5 through the standard mapping table; BIG5 text cannot be encoded.
 class CBig5Codec : public CMultiByteCodec {
 public:
+    explicit CBig5Codec(UINT codePage = MultiByteCodePage) : CMultiByteCodec(codePage) {}
     int DecodeChar(const BYTE* bytes, WCHAR& out) const override;
     BYTE* Encode(const WCHAR*, int, int& byteCount) const override;
     const BYTE* NextChar(const BYTE* bytes) const override;

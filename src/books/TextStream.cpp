@@ -19,6 +19,7 @@ int CBufferedTextStream::Open(CTextLayoutBook* book, DWORD windowSize) {
     if (book != source_) Release();
     delete[] window_;
     source_ = book;
+    leadRunKnown_ = false;
     cursor_ = valid_ = windowStart_ = 0;
     windowSize_ = std::max(windowSize, kMinWindow);
     window_ = new (std::nothrow) BYTE[size_t(windowSize_) + kPadding];
@@ -45,6 +46,7 @@ void CBufferedTextStream::Release() {
     maxCharBytes_ = 0;
     cursor_ = valid_ = windowSize_ = windowStart_ = 0;
     startsAtCharacter_ = false;
+    leadRunKnown_ = false;
 }
 
 int CBufferedTextStream::IsValidPosition(DWORD position) const {
@@ -71,21 +73,63 @@ int CBufferedTextStream::InWindow(DWORD position) const {
     return position >= windowStart_ && uint64_t(position) < uint64_t(windowStart_) + valid_;
 }
 
-DWORD CBufferedTextStream::CharacterStartAt(DWORD start) {
-    const CTextCodec* codec = source_->GetCodec();
-    if (start == 0 || !codec || !codec->HasLeadBytes()) return start;
-    // Count the lead bytes just before start, back to the byte that ends a character.
-    // Real text has one within a few bytes; a longer run is damage, and it is not
-    // followed further, so that walking back through it never reads the whole file.
-    constexpr DWORD kLookBack = 4096;
-    BYTE piece[kLookBack];
-    DWORD from = start > kLookBack ? start - kLookBack : 0;
+int CBufferedTextStream::ReadSource(DWORD from, BYTE* bytes, DWORD count) {
     source_->Seek(from);
-    if (source_->Tell() != from || source_->Read(piece, start - from) != start - from) return start;
-    DWORD k = start - from;
-    while (k > 0 && codec->IsLeadByte(piece[k - 1])) --k;
-    if (k == 0 && from > 0) return start;
-    return (start - from - k) % 2 ? start - 1 : start;
+    return source_->Tell() == from && source_->Read(bytes, count) == count;
+}
+
+int CBufferedTextStream::LeadBytesPairUpTo(const CTextCodec* codec, DWORD from, DWORD anchor) {
+    if (anchor <= from || anchor >= source_->GetLength()) return 0;
+    BYTE piece[kLookBack];
+    BYTE last[4] = {};  // the byte before anchor and the one at it
+    for (DWORD end = anchor + 1; from < end;) {
+        DWORD n = std::min<DWORD>(kLookBack, end - from);
+        if (!ReadSource(from, piece, n)) return 0;
+        for (DWORD k = 0; k < n && from + k < anchor; ++k) {
+            if (!codec->IsLeadByte(piece[k])) return 0;
+        }
+        from += n;
+        last[0] = n >= 2 ? piece[n - 2] : last[1];
+        last[1] = piece[n - 1];
+    }
+    return codec->NextChar(last) == last + 2;
+}
+
+DWORD CBufferedTextStream::CharacterStartBefore(DWORD start, DWORD anchor) {
+    const CTextCodec* codec = Codec();
+    if (start == 0 || !codec) return start;
+    if (codec->IsWideUnit()) return start & ~1u;  // units begin at even positions
+    if (!codec->HasLeadBytes()) return start;     // UTF-8 finds its characters from the bytes themselves
+    // A byte that cannot lead ends a character, so the run of lead bytes before start
+    // begins at one and pairs up from there. It is read back in pieces, short ones first
+    // as real text ends such runs within a line; a long run is read back once, and a
+    // walk back through it finds where it begins remembered.
+    BYTE piece[kLookBack];
+    DWORD begin = start;
+    bool anchorTried = false;
+    for (DWORD pieceSize = 64; begin > 0; pieceSize = std::min(pieceSize * 8, kLookBack)) {
+        if (leadRunKnown_ && leadRunBegin_ <= begin && begin <= leadRunEnd_) {
+            begin = leadRunBegin_;
+            break;
+        }
+        DWORD from = begin > pieceSize ? begin - pieceSize : 0;
+        if (!ReadSource(from, piece, begin - from)) return start;
+        DWORD k = begin - from;
+        while (k > 0 && codec->IsLeadByte(piece[k - 1])) --k;
+        begin = from + k;
+        if (k > 0) break;
+        // Lead bytes all the way from start to the character at anchor, the last of
+        // which would take the byte at anchor as its trail, cannot stand alone: they
+        // pair up back from anchor, which settles it without finding where they begin.
+        if (!anchorTried && start - begin >= kLookBack) {
+            anchorTried = true;
+            if (LeadBytesPairUpTo(codec, start, anchor)) return (anchor - start) % 2 ? start - 1 : start;
+        }
+    }
+    leadRunEnd_ = leadRunKnown_ && leadRunBegin_ == begin ? std::max(leadRunEnd_, start) : start;
+    leadRunBegin_ = begin;
+    leadRunKnown_ = true;
+    return (start - begin) % 2 ? start - 1 : start;
 }
 
 int CBufferedTextStream::LoadWindow(DWORD start) {
@@ -108,7 +152,7 @@ int CBufferedTextStream::AdvanceWindow() {
 
 int CBufferedTextStream::RecentreWindow(DWORD position) {
     DWORD half = windowSize_ / 2;
-    DWORD start = position < half ? 0 : CharacterStartAt(position - half);
+    DWORD start = position < half ? 0 : CharacterStartBefore(position - half, position);
     if (!LoadWindow(start)) return 0;
     startsAtCharacter_ = true;
     cursor_ = position - start;
@@ -130,6 +174,10 @@ const CTextCodec* CBufferedTextStream::Codec() {
     return codec;
 }
 
+void CBufferedTextStream::Decode(const CTextCodec* codec, const BYTE* at, const BYTE* next, WCHAR& out) const {
+    if (next > window_ + valid_ || codec->DecodeChar(at, out) < 0) out = kReplacement;
+}
+
 int CBufferedTextStream::ReadChar(WCHAR& out) {
     const CTextCodec* codec = Codec();
     if (!codec || !window_) return 0;
@@ -137,38 +185,33 @@ int CBufferedTextStream::ReadChar(WCHAR& out) {
     if (cursor_ + m >= valid_) {
         if (AtEnd() || !AdvanceWindow()) return 0;
     }
+    if (cursor_ >= valid_) return 0;  // the book gave no more
     const BYTE* here = window_ + cursor_;
     const BYTE* next = codec->NextChar(here);
-    if (next > window_ + valid_) return 0;
-    codec->DecodeChar(here, out);
-    cursor_ = DWORD(next - window_);
+    // Only the end of the text can cut a character short: it is read as one.
+    if (next > window_ + valid_ && uint64_t(windowStart_) + valid_ < source_->GetLength()) return 0;
+    Decode(codec, here, next, out);
+    cursor_ = std::min(DWORD(next - window_), valid_);
     return 1;
+}
+
+int CBufferedTextStream::CanStepBack() const {
+    // The bytes before the cursor begin with a character and hold the one before it,
+    // and the byte at the cursor, which the back-step reads, is loaded or the end.
+    return startsAtCharacter_ && (cursor_ >= maxCharBytes_ || windowStart_ == 0) &&
+           (cursor_ < valid_ || Tell() >= source_->GetLength());
 }
 
 int CBufferedTextStream::ReadCharBackward(WCHAR& out) {
     const CTextCodec* codec = Codec();
-    if (!codec || !window_) return 0;
-    DWORD m = maxCharBytes_;
-    if (cursor_ < m || (!startsAtCharacter_ && codec->HasLeadBytes())) {
-        if (windowStart_ == 0) {
-            if (cursor_ == 0) return 0;
-            // Near the start of the text: the character before the position when the
-            // bytes before it hold one, else the first byte's.
-            const BYTE* prev = codec->PrevChar(window_ + cursor_, int(cursor_));
-            if (!prev || prev < window_) {
-                out = u' ';
-                prev = window_;
-            }
-            codec->DecodeChar(prev, out);
-            cursor_ = DWORD(prev - window_);
-            return 1;
-        }
-        // About half a window before the cursor now, or the start of the text.
-        return RecentreAtCursor() ? ReadCharBackward(out) : 0;
-    }
-    const BYTE* prev = codec->PrevChar(window_ + cursor_, int(cursor_));
+    if (!codec || !window_ || AtStart()) return 0;
+    // About half a window before the cursor, or the start of the text.
+    if (!CanStepBack() && (!RecentreAtCursor() || !CanStepBack())) return 0;
+    const BYTE* here = window_ + cursor_;
+    const BYTE* prev = codec->PrevChar(here, int(cursor_));
     if (!prev || prev < window_) return 0;
-    codec->DecodeChar(prev, out);
+    // Only at the end of the text can the character before the cursor run past it.
+    Decode(codec, prev, cursor_ < valid_ ? here : codec->NextChar(prev), out);
     cursor_ = DWORD(prev - window_);
     return 1;
 }

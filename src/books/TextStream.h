@@ -62,7 +62,8 @@ public:
     // The window restarts at the current position.
     int AdvanceWindow();
     // About half a window on each side of the position; the window begins with a
-    // character (one byte earlier when it would begin inside a double-byte one).
+    // character (one byte earlier when it would begin inside a double-byte one, on an
+    // even position for UTF-16).
     int RecentreWindow(DWORD position);
 
     DWORD WindowStart() const { return windowStart_; }
@@ -70,23 +71,37 @@ public:
 
 private:
     static constexpr DWORD kPadding = 8;  // zeros after the loaded bytes
+    static constexpr DWORD kLookBack = 4096;  // bytes read at a time before a window
+    static constexpr WCHAR kReplacement = 0xFFFD;
 
-    // start, or start - 1 when an odd run of lead bytes ends just before it.
-    DWORD CharacterStartAt(DWORD start);
+    // start, or start - 1 when the character at start begins one byte earlier; anchor
+    // is the position, at a character, that the window is centred on.
+    DWORD CharacterStartBefore(DWORD start, DWORD anchor);
+    int ReadSource(DWORD from, BYTE* bytes, DWORD count);
+    int LeadBytesPairUpTo(const CTextCodec* codec, DWORD from, DWORD anchor);
+    int CanStepBack() const;
+    // The character at `at`, whose next one begins at next: U+FFFD for one the code
+    // page refuses and for one the end of the text cuts short.
+    void Decode(const CTextCodec* codec, const BYTE* at, const BYTE* next, WCHAR& out) const;
 
     BYTE* window_ = nullptr;  // windowSize_ + kPadding bytes
     DWORD cursor_ = 0;
     DWORD valid_ = 0;
     DWORD windowSize_ = 0;
     DWORD windowStart_ = 0;
-    // The window begins with a character, so the double-byte back-steps may look back
-    // to its first byte (not so for a window the search placed at any byte).
+    // The window begins with a character, so the back-steps may look back to its first
+    // byte (not so for a window the search placed at any byte).
     bool startsAtCharacter_ = false;
     CTextLayoutBook* source_ = nullptr;  // owned
     // The book's codec as last seen, with its longest character: asked once, not for
     // every character.
     const CTextCodec* codec_ = nullptr;
     DWORD maxCharBytes_ = 0;
+    // The last run of lead bytes read back through: it begins at a character at
+    // leadRunBegin_ and holds only lead bytes up to leadRunEnd_.
+    bool leadRunKnown_ = false;
+    DWORD leadRunBegin_ = 0;
+    DWORD leadRunEnd_ = 0;
 
     const CTextCodec* Codec();
 };

@@ -3,6 +3,8 @@
 // gestures, the caption bar and the menus all end in. The values are fixed: key maps
 // and toolbars store them in the settings file.
 
+#include "platform/win/WinTypes.h"
+
 enum ReaderFunctionId : int {
     kFnNone = 0,  // an unassigned key
     kFnDayNight = 112,
@@ -46,3 +48,6 @@ constexpr int kFirstNamedFunction = kFnBookmarks;
 
 // One of the named functions 114..143.
 constexpr bool IsReaderFunctionId(int id) { return id >= kFirstNamedFunction && id <= kLastReaderFunction; }
+
+// The display name of a named function ("书  签  管  理"), null for any other id.
+const WCHAR* GetCommandName(int id);

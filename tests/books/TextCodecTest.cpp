@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "books/TextCodec.h"
+#include "platform/win/CodePage.h"
 #include "platform/win/WideString.h"
 #include "support/IconvText.h"
+#include "support/ScopedCodePage.h"
 
 namespace {
 
@@ -76,10 +79,9 @@ TEST(TextCodec, RecognisesEncodingsFromTheFirstBytes) {
         {"\xEF\xBB\xBF", 950, kEncodingUtf8},
     };
     for (const Case& c : cases) {
-        MultiByteCodePage = c.codePage;
+        qmtest::ScopedCodePage codePage(c.codePage);
         EXPECT_EQ(DetectTextEncoding(B(c.bytes), int(c.bytes.size())), c.id) << c.bytes << " on " << c.codePage;
     }
-    MultiByteCodePage = 936;
 }
 
 TEST(TextCodec, CodecsByIdAndTheirProperties) {
@@ -102,12 +104,44 @@ TEST(TextCodec, CodecsByIdAndTheirProperties) {
     }
     for (EncodingId id : {4, 5, 7, 100, -1}) EXPECT_EQ(CreateTextCodec(id), nullptr) << id;
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(CUtf8Codec().BomBytes()), 3), "\xEF\xBB\xBF");
+    qmtest::ScopedCodePage codePage(936);
     EXPECT_NE(dynamic_cast<CGbkCodec*>(std::unique_ptr<CTextCodec>(CreateTextCodec(0)).get()), nullptr);
     MultiByteCodePage = 950;
     std::unique_ptr<CTextCodec> ansi(CreateTextCodec(0));
     EXPECT_EQ(dynamic_cast<CGbkCodec*>(ansi.get()), nullptr);
-    EXPECT_NE(dynamic_cast<CAnsiCodec*>(ansi.get()), nullptr);
+    ASSERT_NE(dynamic_cast<CAnsiCodec*>(ansi.get()), nullptr);
+    EXPECT_EQ(static_cast<CAnsiCodec*>(ansi.get())->CodePage(), 950u);
+}
+
+TEST(TextCodec, ACodecKeepsTheCodePageItWasMadeWith) {
+    // A book's codec is made when the book opens; changing the setting afterwards
+    // reaches the book only when it is opened again.
+    qmtest::ScopedCodePage codePage(936);
+    std::unique_ptr<CTextCodec> gbk(CreateTextCodec(kEncodingCodePage));
+    MultiByteCodePage = 950;
+    std::unique_ptr<CTextCodec> ansi(CreateTextCodec(kEncodingCodePage)), big5(CreateTextCodec(kEncodingBig5));
     MultiByteCodePage = 936;
+    struct Case {
+        const CTextCodec* codec;
+        std::string bytes;  // one character in the codec's code page
+        std::u16string text;
+    } cases[] = {{gbk.get(), "\xD6\xD0", u"中"}, {ansi.get(), "\xA4\xA4", u"中"}, {ansi.get(), "\xB3\x5C", u"許"}};
+    for (const Case& c : cases) {
+        WCHAR out = 0;
+        EXPECT_EQ(c.codec->DecodeChar(B(c.bytes), out), 2);
+        EXPECT_EQ(out, c.text[0]);
+        int n = 0;
+        std::unique_ptr<BYTE[]> encoded(c.codec->Encode(c.text.data(), 1, n));
+        ASSERT_TRUE(encoded);
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(encoded.get()), size_t(n)), c.bytes);
+        std::unique_ptr<WCHAR[]> whole(static_cast<const CMultiByteCodec*>(c.codec)->DecodeBuffer(B(c.bytes), 2, n));
+        ASSERT_TRUE(whole);
+        EXPECT_EQ(std::u16string(whole.get()), c.text);
+    }
+    int count = 0;  // BIG5 converts whole buffers through the system too
+    std::unique_ptr<WCHAR[]> whole(static_cast<CMultiByteCodec*>(big5.get())->DecodeBuffer(B("\xA4\xA4"), 2, count));
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(std::u16string(whole.get()), u"中");
 }
 
 TEST(TextCodec, Utf8DecodingAndEncoding) {
@@ -123,6 +157,9 @@ TEST(TextCodec, Utf8DecodingAndEncoding) {
         {"\xF0\x9F\x98\x80", 4, 0xFFFD},  // beyond one unit
         {"\x80" "ab", 1, 0xFFFD},         // a stray continuation byte takes nothing else
         {"\xFF", 1, 0xFFFD},
+        {"\xC3" "A", 1, 0xFFFD},          // a lead byte without its continuation bytes ...
+        {"\xE4\xB8" "A", 1, 0xFFFD},      // ... takes nothing else either
+        {"\xF0\x9F\x98", 1, 0xFFFD},
     };
     for (const Case& c : cases) {
         std::string padded = c.bytes + std::string(4, '\0');
@@ -184,7 +221,7 @@ TEST(TextCodec, Big5TableIsTheStandardMapping) {
 
 TEST(TextCodec, SystemCodecsDecodeThroughTheCodePage) {
     CGbkCodec gbk;
-    CAnsiCodec ansi;
+    CAnsiCodec ansi(936);
     for (const CTextCodec* codec : {static_cast<const CTextCodec*>(&gbk), static_cast<const CTextCodec*>(&ansi)}) {
         WCHAR out = 0;
         EXPECT_EQ(codec->DecodeChar(B("\xD6\xD0"), out), 2);
@@ -202,11 +239,9 @@ TEST(TextCodec, SystemCodecsDecodeThroughTheCodePage) {
         std::string pair = "\xD6\xD0";
         EXPECT_EQ(codec->NextChar(B(pair)) - B(pair), 2);
     }
-    MultiByteCodePage = 950;
     WCHAR out = 0;
-    EXPECT_EQ(ansi.DecodeChar(B("\xA4\xA4"), out), 2);
+    EXPECT_EQ(CAnsiCodec(950).DecodeChar(B("\xA4\xA4"), out), 2);
     EXPECT_EQ(out, u'中');
-    MultiByteCodePage = 936;
 }
 
 TEST(TextCodec, BackStepsMirrorTheForwardStep) {
@@ -236,6 +271,42 @@ TEST(TextCodec, BackStepsMirrorTheForwardStep) {
     ExpectBackStepsMirrorForward(big5, qmtest::IconvEncode("BIG5", u"許功蓋a中文b"));
     ExpectBackStepsMirrorForward(utf8, "a\xF0\x9F\x98\x80" "b\x80" "c\xC3\xA9");
     ExpectBackStepsMirrorForward(gbk, "\x81\x30" "ab\xFF" "c");  // a lead byte takes any byte after it
+
+    // Damaged text: lead bytes that stand alone or are cut by the end, stray and missing
+    // continuation bytes, pairs the code page refuses, an odd byte after UTF-16 units.
+    struct Damaged {
+        const CTextCodec& codec;
+        std::string bytes;
+        std::vector<int> starts;
+    } damaged[] = {
+        {big5, "\x41\xA4\x20\x42", {0, 1, 2, 3, 4}},
+        {big5, "\xA4\xA4\xA4\x20\x42", {0, 2, 3, 4, 5}},
+        {big5, "\xA4\xA4\xA4", {0, 2, 3}},
+        {utf8, "x\xC3" "AB", {0, 1, 2, 3, 4}},
+        {utf8, "\xE4\xB8" "A\xE4\xB8\xAD\xE4", {0, 1, 2, 3, 6, 7}},
+        {gbk, "\xB1\xBE\x81\x7F\x41", {0, 2, 4, 5}},
+        {gbk, "A\xD6", {0, 1, 2}},
+        {gbk, "\xD6\xD6\xD6", {0, 2, 3}},
+        {le, std::string("A\0B", 3), {0, 2, 3}},
+    };
+    for (const Damaged& d : damaged) {
+        SCOPED_TRACE(d.bytes);
+        EXPECT_EQ(Forward(d.codec, d.bytes).starts, d.starts);
+        ExpectBackStepsMirrorForward(d.codec, d.bytes);
+    }
+
+    // Random bytes, drawn mostly from those that lead, trail, continue or end lines.
+    CAnsiCodec ansi936(936), ansi950(950);
+    CUtf8Codec utf8Bom;
+    const CTextCodec* codecs[] = {&gbk, &ansi936, &ansi950, &big5, &utf8, &utf8Bom, &le, &be};
+    const BYTE alphabet[] = {0x00, 0x0A, 0x0D, 0x20, 0x41, 0x5C, 0x7F, 0x80, 0x81, 0x9F, 0xA1,
+                             0xA4, 0xB0, 0xBF, 0xC3, 0xD6, 0xE4, 0xEF, 0xF0, 0xF9, 0xFE, 0xFF};
+    std::mt19937 random(8);
+    for (int n = 0; n < 400; ++n) {
+        std::string bytes(random() % 40, '\0');
+        for (char& b : bytes) b = char(random() % 4 ? alphabet[random() % sizeof alphabet] : random() % 256);
+        for (const CTextCodec* codec : codecs) ExpectBackStepsMirrorForward(*codec, bytes);
+    }
 }
 
 TEST(TextCodec, BackStepsNeverLeaveTheBuffer) {
@@ -253,7 +324,8 @@ TEST(TextCodec, BackStepsNeverLeaveTheBuffer) {
             }
         }
     }
-    EXPECT_EQ(le.PrevChar(end, 1), nullptr);
+    EXPECT_EQ(le.PrevChar(end, 1), end - 1);  // the cut last byte of a text of odd length
+    EXPECT_EQ(le.PrevChar(end, 0), nullptr);
 }
 
 TEST(TextCodec, EncodingRoundTrips) {
@@ -281,7 +353,38 @@ TEST(TextCodec, WholeBufferConversion) {
     ASSERT_TRUE(wide);
     EXPECT_EQ(std::u16string(wide.get()), u"中文");
     EXPECT_EQ(count, 2);
-    EXPECT_EQ(CBig5Codec().DecodeBuffer(B(bytes), 0, count), nullptr);
+    EXPECT_EQ(CBig5Codec(950).DecodeBuffer(B(bytes), 0, count), nullptr);
+}
+
+TEST(TextCodec, GbkWholeBuffersAreTheSystemsConversion) {
+    // The GBK codec converts runs of Chinese and of ASCII through its own cache; whatever
+    // the bytes, the characters are those of the system's conversion.
+    auto system = [](const std::string& bytes) {
+        std::u16string out(bytes.size(), u'\0');
+        int n = MultiByteToWideChar(936, 0, bytes.data(), int(bytes.size()), out.data(), int(out.size()));
+        out.resize(size_t(std::max(n, 0)));
+        return out;
+    };
+    auto codec = [](const std::string& bytes) {
+        int count = 0;
+        std::unique_ptr<WCHAR[]> wide(CGbkCodec().DecodeBuffer(B(bytes), int(bytes.size()), count));
+        return wide ? std::u16string(wide.get(), size_t(count)) : std::u16string();
+    };
+    std::vector<std::string> cases = {
+        qmtest::IconvEncode("GBK", u"第一章 开始\r\n　　他说：“中文 text，丂丄丅。”\r\n") + "tail",
+        qmtest::IconvEncode("GBK", u"纯中文的一段文字没有别的字符在里面呀"),
+        "plain ASCII text, longer than eight bytes",
+        "\xD6\xD0\x80\xD6",        // a byte above 7F that leads nothing, a lead cut by the end
+        "\xD6\xD0\xCE\xC4\x81\x7F\xCE\xC4\xFF\xD6\xD0" "ab",  // a pair the code page refuses
+        std::string("\xD6\xD0\0\xCE\xC4\xD6\xD0\xCE\xC4", 9),
+    };
+    std::mt19937 random(3);
+    for (int n = 0; n < 200; ++n) {
+        std::string bytes(1 + random() % 60, '\0');
+        for (char& b : bytes) b = char(random() % 3 ? 0xB0 + random() % 0x40 : random() % 256);
+        cases.push_back(bytes);
+    }
+    for (const std::string& bytes : cases) EXPECT_EQ(Utf16ToUtf8(codec(bytes)), Utf16ToUtf8(system(bytes))) << bytes;
 }
 
 TEST(TextCodec, ConversionHelpers) {
@@ -292,13 +395,14 @@ TEST(TextCodec, ConversionHelpers) {
     WCHAR out[8];
     EXPECT_EQ(Utf8ToWide(out, B("a\xE4\xB8\xAD"), 4), 2);
     EXPECT_EQ(std::u16string(out), u"a中");
-    EXPECT_EQ(Utf8ToWide(out, B("a\xE4\xB8"), 3), 2);  // a cut last character reads no further
-    EXPECT_EQ(out[2], 0);
+    EXPECT_EQ(Utf8ToWide(out, B("a\xE4\xB8"), 3), 3);  // a cut last character reads no further
+    EXPECT_EQ(std::u16string(out), u"a\uFFFD\uFFFD");
     int length = 0;
     std::unique_ptr<BYTE[]> utf8(WideToUtf8(u"é", 1, length));
     EXPECT_EQ(length, 2);
     EXPECT_EQ(utf8[2], 0);
 
+    qmtest::ScopedCodePage codePage(936);  // the free conversions take it at each call
     EXPECT_EQ(WideToNarrow(u"中文"), "\xD6\xD0\xCE\xC4");
     EXPECT_EQ(NarrowToWide("\xD6\xD0\xCE\xC4"), u"中文");
     EXPECT_EQ(NarrowToWide("ok\xFF"), u"");  // one invalid sequence empties the result
@@ -306,5 +410,4 @@ TEST(TextCodec, ConversionHelpers) {
     MultiByteCodePage = 950;
     EXPECT_EQ(WideToNarrow(u"中文"), "\xA4\xA4\xA4\xE5");
     EXPECT_EQ(NarrowToWide("\xA4\xA4\xA4\xE5"), u"中文");
-    MultiByteCodePage = 936;
 }

@@ -1,29 +1,113 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <random>
 
 #include "books/TextStream.h"
 #include "books/TxtBook.h"
 #include "platform/win/WideString.h"
 #include "support/IconvText.h"
+#include "support/ScopedCodePage.h"
 
 namespace {
 
-CTxtBook* MemoryBook(const std::string& bytes) {
+CMemoryStream* MemoryFile(const std::string& bytes) {
     BYTE* buffer = new BYTE[bytes.size() + 1];
     std::memcpy(buffer, bytes.data(), bytes.size());
-    auto* book = new CTxtBook(new CMemoryStream(buffer, DWORD(bytes.size()), u"mem.txt"));
+    return new CMemoryStream(buffer, DWORD(bytes.size()), u"mem.txt");
+}
+
+CTxtBook* MemoryBook(const std::string& bytes) {
+    auto* book = new CTxtBook(MemoryFile(bytes));
     book->Open(u"mem.txt");
     return book;
 }
 
+// A TXT book read with the codec given, whatever its first bytes look like.
+class CodecBook : public CTxtBook {
+public:
+    CodecBook(const std::string& bytes, CTextCodec* codec) : CTxtBook(MemoryFile(bytes)), codec(codec) {}
+    ~CodecBook() override { delete codec; }
+    int Open(const WCHAR* path) override {
+        if (!CTxtBook::Open(path)) return 0;
+        std::swap(codec_, codec);
+        Seek(0);
+        return 1;
+    }
+
+private:
+    CTextCodec* codec;
+};
+
 std::unique_ptr<CBufferedTextStream> Stream(const std::string& bytes, DWORD window, UINT codePage = 936) {
-    MultiByteCodePage = codePage;
+    qmtest::ScopedCodePage scoped(codePage);
     auto stream = std::make_unique<CBufferedTextStream>();
     EXPECT_EQ(stream->Open(MemoryBook(bytes), window), 1);
     stream->Seek(0);
     return stream;
+}
+
+// The text given, after the codec's byte-order mark.
+std::unique_ptr<CBufferedTextStream> CodecStream(const std::string& text, CTextCodec* codec, DWORD window) {
+    std::string bytes = codec->BomBytes() ? std::string(reinterpret_cast<const char*>(codec->BomBytes()),
+                                                        size_t(codec->BomLength())) + text
+                                          : text;
+    auto* book = new CodecBook(bytes, codec);
+    auto stream = std::make_unique<CBufferedTextStream>();
+    if (!book->Open(u"mem.txt") || !stream->Open(book, window)) return nullptr;
+    stream->Seek(0);
+    return stream;
+}
+
+// Every codec, made as a book of its kind would make it.
+struct CodecKind {
+    const char* name;
+    std::function<CTextCodec*()> make;
+};
+const CodecKind kCodecs[] = {
+    {"GBK", [] { return new CGbkCodec(); }},
+    {"ANSI 936", [] { return new CAnsiCodec(936); }},
+    {"ANSI 950", [] { return new CAnsiCodec(950); }},
+    {"BIG5", [] { return new CBig5Codec(950); }},
+    {"UTF-8", [] { return new CUtf8Codec(); }},
+    {"UTF-8 plain", [] { return new CUtf8PlainCodec(); }},
+    {"UTF-16LE", [] { return new CUtf16LECodec(); }},
+    {"UTF-16BE", [] { return new CUtf16BECodec(); }},
+};
+const CodecKind& Kind(const std::string& name) {
+    for (const CodecKind& kind : kCodecs) {
+        if (name == kind.name) return kind;
+    }
+    std::abort();
+}
+
+// Reads the whole text forward and then back: the characters and where each begins.
+struct Walks {
+    std::u16string forward, backward;
+    std::vector<DWORD> forwardStarts, backwardStarts;
+    bool reachedEnd = false, reachedStart = false;
+};
+Walks WalkBothWays(CBufferedTextStream& s) {
+    Walks w;
+    s.Seek(0);
+    for (WCHAR c = 0; w.forwardStarts.push_back(s.Tell()), s.ReadChar(c);) w.forward += c;
+    w.forwardStarts.pop_back();
+    w.reachedEnd = s.AtEnd();
+    for (WCHAR c = 0; s.ReadCharBackward(c);) {
+        w.backward.insert(w.backward.begin(), c);
+        w.backwardStarts.insert(w.backwardStarts.begin(), s.Tell());
+    }
+    w.reachedStart = s.AtStart();
+    return w;
+}
+
+void ExpectMirror(const Walks& w) {
+    EXPECT_TRUE(w.reachedEnd);
+    EXPECT_TRUE(w.reachedStart);
+    EXPECT_EQ(Utf16ToUtf8(w.backward), Utf16ToUtf8(w.forward));
+    EXPECT_EQ(w.backwardStarts, w.forwardStarts);
 }
 
 std::u16string ReadAll(CBufferedTextStream& s) {
@@ -72,7 +156,116 @@ TEST(TextStream, ReadsEveryEncodingBothWaysThroughSmallWindows) {
             EXPECT_TRUE(s->AtStart());
         }
     }
-    MultiByteCodePage = 936;
+}
+
+TEST(TextStream, DamagedTextReadsTheSameBothWays) {
+    // A lead byte with no trail after it stands for itself in BIG5; a lead byte missing
+    // its continuation bytes, a pair the code page refuses and a character the end of
+    // the text cuts short are each one U+FFFD, and the next character stands.
+    struct Case {
+        const char* codec;
+        std::string bytes;
+        std::u16string text;
+    } cases[] = {
+        {"BIG5", "\x41\xA4\x20\x42", u"A\u00A4 B"},
+        {"BIG5", "\xA4\xA4\xA4\x20\x42", u"中\u00A4 B"},
+        {"BIG5", "\x41\xA4", u"A\u00A4"},
+        {"UTF-8 plain", "x\xC3" "AB", u"x\uFFFDAB"},
+        {"UTF-8 plain", "\xE4\xB8" "A\x80\xE4\xB8", u"\uFFFD\uFFFDA\uFFFD\uFFFD\uFFFD"},
+        {"GBK", "\xB1\xBE\x81\x7F\x41", u"本\uFFFDA"},
+        {"GBK", "A\xD6", u"A\uFFFD"},
+        {"GBK", "\xD6\xD0\xFF\x80", u"中\uFFFD€"},
+        {"ANSI 950", "\xA4\xA4\x81\x7F\x41\xA4", u"中\uFFFDA\uFFFD"},
+        {"UTF-16LE", std::string("A\0B", 3), u"A\uFFFD"},
+        {"UTF-16BE", std::string("\0A\0", 3), u"A\uFFFD"},
+    };
+    for (const Case& c : cases) {
+        for (DWORD window : {8u, 9u, 64u}) {
+            SCOPED_TRACE(std::string(c.codec) + " " + Utf16ToUtf8(c.text) + " window " + std::to_string(window));
+            auto s = CodecStream(c.bytes, Kind(c.codec).make(), window);
+            ASSERT_TRUE(s);
+            Walks w = WalkBothWays(*s);
+            EXPECT_EQ(Utf16ToUtf8(w.forward), Utf16ToUtf8(c.text));
+            ExpectMirror(w);
+        }
+    }
+}
+
+TEST(TextStream, AChangedCodePageReachesABookWhenItIsReopened) {
+    const std::string bytes = qmtest::IconvEncode("GBK", u"本中文");  // 本 keeps it from looking like UTF-8
+    qmtest::ScopedCodePage codePage(936);
+    CBufferedTextStream s;
+    ASSERT_EQ(s.Open(MemoryBook(bytes), 8), 1);
+    s.Seek(0);
+    MultiByteCodePage = 950;  // changed in the settings while the book is open
+    EXPECT_EQ(ReadAll(s), u"本中文");
+    EXPECT_EQ(ReadAllBackward(s), u"本中文");
+    DWORD found = 0, length = 0;
+    ASSERT_EQ(s.Find(u"文", 1, found, length), 1);  // searched for as GBK still
+    EXPECT_EQ(found, 4u);
+    ASSERT_EQ(s.Open(MemoryBook(bytes), 8), 1);
+    s.Seek(0);
+    EXPECT_EQ(ReadAll(s), qmtest::IconvDecode("BIG5", bytes));
+}
+
+TEST(TextStream, RandomBytesReadTheSameBothWaysInEveryCodec) {
+    // Mostly bytes that lead, trail, continue or end lines, so that damage is dense.
+    const BYTE alphabet[] = {0x00, 0x0A, 0x0D, 0x20, 0x41, 0x5C, 0x7F, 0x80, 0x81, 0x9F, 0xA1,
+                             0xA4, 0xB0, 0xBF, 0xC3, 0xD6, 0xE4, 0xEF, 0xF0, 0xF9, 0xFE, 0xFF};
+    std::mt19937 random(5);
+    for (int n = 0; n < 150; ++n) {
+        std::string bytes(2 + random() % 90, '\0');
+        for (char& b : bytes) b = char(random() % 4 ? alphabet[random() % sizeof alphabet] : random() % 256);
+        if (DetectTextEncoding(reinterpret_cast<const BYTE*>(bytes.data()), int(bytes.size())) == kEncodingUtf32LE)
+            continue;  // no TXT book to read it
+        for (const CodecKind& kind : kCodecs) {
+            for (DWORD window : {8u, 11u, 32u}) {
+                auto s = CodecStream(bytes, kind.make(), window);
+                ASSERT_TRUE(s);
+                SCOPED_TRACE(std::string(kind.name) + " window " + std::to_string(window) + " case " + std::to_string(n));
+                ExpectMirror(WalkBothWays(*s));
+                if (HasFailure()) return;
+            }
+        }
+    }
+}
+
+TEST(TextStream, ALongRunOfLeadBytesIsPairedFromWhereItBegins) {
+    // Over 20 KB of bytes that can all lead, after one that cannot and before one that
+    // ends the run: whether the last lead byte pairs with what follows depends on where
+    // the run began, far before any window read backward from the end or placed around
+    // a character near it. (A GBK lead byte takes a Latin letter as its trail; a BIG5
+    // lead byte before 80 stands alone.)
+    struct Case {
+        const char* codec;
+        char lead;
+        std::string after;
+    } cases[] = {{"GBK", '\xB0', "abc"}, {"BIG5", '\xA4', "\x80" "abc"}};
+    for (const Case& c : cases) {
+        for (size_t run : {20001u, 20002u}) {
+            std::string bytes = "x" + std::string(run, c.lead) + c.after;
+            for (DWORD window : {64u, CBufferedTextStream::kDocumentWindow}) {
+                SCOPED_TRACE(std::string(c.codec) + " " + std::to_string(run) + " lead bytes, window " +
+                             std::to_string(window));
+                auto s = CodecStream(bytes, Kind(c.codec).make(), window);
+                ASSERT_TRUE(s);
+                Walks w = WalkBothWays(*s);
+                ExpectMirror(w);
+                // Each in a stream of its own, that has not read the run before.
+                size_t count = w.forward.size();
+                for (size_t k = count - 8; k <= count; ++k) {
+                    auto fresh = CodecStream(bytes, Kind(c.codec).make(), window);
+                    ASSERT_EQ(fresh->Seek(k < count ? w.forwardStarts[k] : DWORD(bytes.size())), 1);
+                    WCHAR ch = 0;
+                    for (size_t j = k; j > k - 3; --j) {
+                        ASSERT_EQ(fresh->ReadCharBackward(ch), 1);
+                        EXPECT_EQ(ch, w.forward[j - 1]);
+                        EXPECT_EQ(fresh->Tell(), w.forwardStarts[j - 1]) << "back from character " << k;
+                    }
+                }
+            }
+        }
+    }
 }
 
 TEST(TextStream, EveryCharacterStartIsReachedBothWays) {
@@ -93,7 +286,6 @@ TEST(TextStream, EveryCharacterStartIsReachedBothWays) {
             EXPECT_EQ(ReadAllBackward(*s), text.substr(0, k));
         }
     }
-    MultiByteCodePage = 936;
 }
 
 TEST(TextStream, WindowsAreLoadedAroundThePosition) {
@@ -188,7 +380,6 @@ TEST(TextStream, SearchesThatCannotSucceedEnd) {
 
     auto big5 = Stream("\xA4\xA4\xA4\xE5", 8, 950);
     EXPECT_EQ(big5->Find(u"中", 1, found, length), 0);  // BIG5 text is never encoded
-    MultiByteCodePage = 936;
 }
 
 TEST(TextStream, OpenTakesTheBookEvenWhenItFails) {

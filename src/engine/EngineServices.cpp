@@ -1,0 +1,6 @@
+#include "engine/EngineServices.h"
+
+EngineServices& GetEngineServices() {
+    static EngineServices services;
+    return services;
+}

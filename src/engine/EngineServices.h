@@ -1,0 +1,32 @@
+#pragma once
+// What the engine asks of the layers built over it: the pages and pop-ups it opens
+// for reader functions, and the please-wait window. The program fills this table at
+// start-up with its launchers; an empty entry does nothing, so that the engine runs
+// on its own (the private engines of pages, tests) and before a page exists.
+
+#include <string>
+
+#include "platform/win/WinTypes.h"
+
+class CFeedbackWndBase;
+class CReaderEngine;
+class CWnd;
+
+struct EngineServices {
+    // 1 night, 2 day, 0 cancelled.
+    int (*ShowDayNightMenu)(CReaderEngine* engine) = nullptr;
+    int (*ShowInnerBookList)(CReaderEngine* engine, CWnd* parent) = nullptr;
+    int (*ShowMainMenuDlg)(CReaderEngine* engine, CWnd* parent) = nullptr;
+    // 1 with the chosen path in out.
+    int (*BrowseForBook)(const WCHAR* folder, const WCHAR* name, std::u16string* out, CReaderEngine* engine) = nullptr;
+    // The chosen index of the engine's history, or -1.
+    int (*ShowReadHisDlg)(CReaderEngine* engine, CWnd* parent) = nullptr;
+    int (*ShowChapterDlg)(CReaderEngine* engine, CWnd* parent) = nullptr;
+    // A new please-wait window, or null.
+    CFeedbackWndBase* (*CreateFeedbackWnd)() = nullptr;
+    // Hides the please-wait window shown last, if any, without deleting it.
+    void (*CloseCurrentFeedbackWnd)() = nullptr;
+};
+
+// The one table of the process.
+EngineServices& GetEngineServices();
