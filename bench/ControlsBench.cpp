@@ -16,11 +16,7 @@
 #include "controls/ScrollPanel.h"
 #include "controls/TextItem.h"
 #include "graphics/UIStyle.h"
-#include "platform/device/Com.h"
-#include "platform/gdi/ScreenBuffer.h"
 #include "platform/win/Clock.h"
-#include "platform/win/Resource.h"
-#include "resources/Pictures.h"
 
 namespace {
 
@@ -84,13 +80,7 @@ void Fill(CScrollPanel& panel, Rows& page, int width) {
 }  // namespace
 
 int main() {
-    ScreenBuffer::Instance().Resize(480, 640);
-    CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-    RegisterPictureResources();
-    if (!FindResourceW(nullptr, MAKEINTRESOURCEW(100), u"GIF")) {
-        std::printf("scroll panel: the built-in pictures are not in this build: NOT MET\n");
-        return 1;
-    }
+    if (!bench::StartWithBuiltInPictures("scroll panel")) return 1;
     CWnd page;
     page.CreateEx(0, nullptr, u"", WS_POPUP | WS_VISIBLE, 0, 0, 480, 640, nullptr, nullptr);
     CScrollPanel panel;
