@@ -189,6 +189,7 @@ TEST_F(Items, TextRowsShowAValueOrAPictureAndSendTheirCommandOnEnter) {
 
 TEST_F(Items, AButtonBarAnswersOnlyWhereItHasButtons) {
     CButtonBarItem bar;
+    EXPECT_EQ(bar.HitButton(0, 0), -1);  // no buttons, no width
     bar.SetBounds(0, 590, 480, 50);
     bar.SetButton(3, u"x", 9);
     bar.SetButton(-1, u"x", 9);
