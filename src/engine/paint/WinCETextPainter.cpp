@@ -163,12 +163,15 @@ void FillColour(HDC dc, const RECT& area, const RGBColour& colour) {
     DeleteObject(brush);
 }
 
-// The ring of endless scrolling: where the offset falls, always inside the ring.
+// The ring of endless scrolling in the text area: where the offset falls, always inside
+// the ring. False when the page has no rows to make one of.
 struct Ring {
     int pitch;
     int rows;
     int offset;
     int row;  // the row (column) being written
+    RECT area;
+    PagePoint origin;
 };
 
 bool MakeRing(const ReadingSettings& settings, const TypesetPage& page, Ring& ring) {
@@ -178,6 +181,8 @@ bool MakeRing(const ReadingSettings& settings, const TypesetPage& page, Ring& ri
     int extent = ring.pitch * ring.rows;
     ring.offset = ((settings.scrollCounter % extent) + extent) % extent;
     ring.row = ring.offset / ring.pitch;
+    GetTextAreaRect(settings, &ring.area, false);
+    ring.origin = PageOrigin(page);
     return true;
 }
 
@@ -276,8 +281,21 @@ void CWinCETextPainter::DrawLines(HDC dc, const RECT& repaint, const ReadingSett
 
 void CWinCETextPainter::DrawUprightPage(HDC dc, const RECT& repaint, const ReadingSettings& settings,
                                         const TypesetPage& page) {
+    DrawTextPage(dc, repaint, settings, page, false);
+}
+
+void CWinCETextPainter::DrawVerticalPage(HDC dc, const RECT& repaint, const ReadingSettings& settings,
+                                         const TypesetPage& page) {
+    DrawTextPage(dc, repaint, settings, page, true);
+}
+
+void CWinCETextPainter::DrawTextPage(HDC dc, const RECT& repaint, const ReadingSettings& settings,
+                                     const TypesetPage& page, bool vertical) {
     if (settings.runningScroll.IsEndless()) {
-        DrawUprightEndless(dc, repaint, settings, page);
+        if (vertical)
+            DrawVerticalEndless(dc, repaint, settings, page);
+        else
+            DrawUprightEndless(dc, repaint, settings, page);
         return;
     }
     RECT clip = repaint;
@@ -289,87 +307,63 @@ void CWinCETextPainter::DrawUprightPage(HDC dc, const RECT& repaint, const Readi
     }
     PagePoint origin = PageOrigin(page);
     int pitch = settings.textStyle.font.GetLinePitch();
-    int y = origin.y;
+    int across = vertical ? origin.x : origin.y;
     for (const TypesetLine& line : page.lines) {
-        DrawTextLine(dc, clip, float(origin.x), float(y), line, page, false);
-        y += pitch;
-    }
-    DrawStatusLine(dc, repaint, settings);
-}
-
-void CWinCETextPainter::DrawVerticalPage(HDC dc, const RECT& repaint, const ReadingSettings& settings,
-                                         const TypesetPage& page) {
-    if (settings.runningScroll.IsEndless()) {
-        DrawVerticalEndless(dc, repaint, settings, page);
-        return;
-    }
-    RECT clip = repaint;
-    if (settings.runningScroll.IsPixelOrFling()) {
-        RECT area;
-        GetTextAreaRect(settings, &area, false);
-        clip = Intersection(clip, area);
-    }
-    PagePoint origin = PageOrigin(page);
-    int pitch = settings.textStyle.font.GetLinePitch();
-    int x = origin.x;
-    for (const TypesetLine& line : page.lines) {
-        DrawTextLine(dc, clip, float(x), float(origin.y), line, page, true);
-        x -= pitch;
+        if (vertical)
+            DrawTextLine(dc, clip, float(across), float(origin.y), line, page, true);
+        else
+            DrawTextLine(dc, clip, float(origin.x), float(across), line, page, false);
+        // Lines go down the page, or from right to left when turned.
+        across += vertical ? -pitch : pitch;
     }
     DrawStatusLine(dc, repaint, settings);
 }
 
 void CWinCETextPainter::DrawUprightEndless(HDC dc, const RECT& repaint, const ReadingSettings& settings,
                                            const TypesetPage& page) {
-    Ring ring;
-    if (!MakeRing(settings, page, ring)) return;
-    RECT area;
-    GetTextAreaRect(settings, &area, false);
-    PagePoint origin = PageOrigin(page);
-    int writeY = origin.y + ring.offset;
-    // The oldest line first, in the row being written (below the write position), then
-    // each newer one in the next row, wrapping to the top.
-    int i = 0;
-    for (auto line = page.lines.begin(); line != page.lines.end() && i < ring.rows; ++line, ++i) {
-        int top = origin.y + (ring.row + i) % ring.rows * ring.pitch;
-        RECT row{area.left, i == 0 ? writeY : top, area.right, top + ring.pitch};
-        DrawTextLine(dc, Intersection(row, repaint), float(origin.x), float(top), *line, page, false);
-    }
-    // The newest line is revealed from the top of the row being written.
-    if (page.LineCount() > ring.rows) {
-        int top = origin.y + ring.row * ring.pitch;
-        RECT revealed{area.left, top, area.right, writeY};
-        DrawTextLine(dc, Intersection(revealed, repaint), float(origin.x), float(top), page.lines.back(), page,
-                     false);
-    }
-    int separator = writeY + 1;
-    if (separator < origin.y + ring.pitch * ring.rows - settings.textStyle.font.gap)
-        DrawSeparator(dc, repaint, area.left, separator, area.right, separator);
+    DrawEndless(dc, repaint, settings, page, false);
 }
 
 void CWinCETextPainter::DrawVerticalEndless(HDC dc, const RECT& repaint, const ReadingSettings& settings,
                                             const TypesetPage& page) {
+    DrawEndless(dc, repaint, settings, page, true);
+}
+
+void CWinCETextPainter::DrawEndless(HDC dc, const RECT& repaint, const ReadingSettings& settings,
+                                    const TypesetPage& page, bool vertical) {
     Ring ring;
     if (!MakeRing(settings, page, ring)) return;
-    RECT area;
-    GetTextAreaRect(settings, &area, false);
-    PagePoint origin = PageOrigin(page);
-    int writeX = origin.x - ring.offset;
-    // Columns from right to left: the oldest line left of the write position, the
-    // newest revealed right of it.
+    const RECT& area = ring.area;
+    const PagePoint& o = ring.origin;
+    // Rows run down from the origin; turned, columns run from it to the left.
+    auto band = [&](int r) {
+        return vertical ? RECT{o.x - (r + 1) * ring.pitch, area.top, o.x - r * ring.pitch, area.bottom}
+                        : RECT{area.left, o.y + r * ring.pitch, area.right, o.y + (r + 1) * ring.pitch};
+    };
+    auto draw = [&](const TypesetLine& line, int r, const RECT& part) {
+        float x = float(vertical ? o.x - r * ring.pitch : o.x), y = float(vertical ? o.y : o.y + r * ring.pitch);
+        DrawTextLine(dc, Intersection(part, repaint), x, y, line, page, vertical);
+    };
+    const int write = vertical ? o.x - ring.offset : o.y + ring.offset;
+    // The oldest line in the row being written, on the far side of the write position,
+    // then each newer one in the next row, wrapping round.
     int i = 0;
     for (auto line = page.lines.begin(); line != page.lines.end() && i < ring.rows; ++line, ++i) {
-        int right = origin.x - (ring.row + i) % ring.rows * ring.pitch;
-        RECT column{right - ring.pitch, area.top, i == 0 ? writeX : right, area.bottom};
-        DrawTextLine(dc, Intersection(column, repaint), float(right), float(origin.y), *line, page, true);
+        int r = (ring.row + i) % ring.rows;
+        RECT part = band(r);
+        if (i == 0) (vertical ? part.right : part.top) = write;
+        draw(*line, r, part);
     }
+    // The newest line is revealed on the near side as the offset grows.
     if (page.LineCount() > ring.rows) {
-        int right = origin.x - ring.row * ring.pitch;
-        RECT revealed{writeX, area.top, right, area.bottom};
-        DrawTextLine(dc, Intersection(revealed, repaint), float(right), float(origin.y), page.lines.back(), page,
-                     true);
+        RECT part = band(ring.row);
+        (vertical ? part.left : part.bottom) = write;
+        draw(page.lines.back(), ring.row, part);
     }
-    DrawSeparator(dc, repaint, writeX, area.top, writeX, area.bottom);
+    if (vertical)
+        DrawSeparator(dc, repaint, write, area.top, write, area.bottom);
+    else if (write + 1 < o.y + ring.pitch * ring.rows - settings.textStyle.font.gap)
+        DrawSeparator(dc, repaint, area.left, write + 1, area.right, write + 1);
 }
 
 COLORREF CWinCETextPainter::CharColour(const TypesetPage& page, int32_t position, COLORREF base) const {

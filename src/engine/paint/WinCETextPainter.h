@@ -94,6 +94,13 @@ private:
     };
 
     int MeasureExtent(const WCHAR* text, int count);
+    void DrawEndless(HDC dc, const RECT& repaint, const ReadingSettings& settings, const TypesetPage& page,
+                     bool vertical);
+    // The ring of endless scrolling, or the lines one line height apart from the page
+    // origin (moved by pixel and fling scrolling, which keep to the text area) and the
+    // status line.
+    void DrawTextPage(HDC dc, const RECT& repaint, const ReadingSettings& settings, const TypesetPage& page,
+                               bool vertical);
     // The colour a character is drawn in: a link's, else the line's base colour.
     COLORREF CharColour(const TypesetPage& page, int32_t position, COLORREF base) const;
     void FillHighlightCell(HDC dc, const RECT& clip, float left, float top, float right, float bottom);
