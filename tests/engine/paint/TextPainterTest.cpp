@@ -512,6 +512,32 @@ TEST_F(TextPainterTest, EndlessScrollingWritesTheTextAreaAsARing) {
     }
 }
 
+TEST_F(TextPainterTest, AnEndlessPageWithoutRowsOrAnOffsetOutsideTheRingIsSafe) {
+    ASSERT_TRUE(OpenStory(480, 640));
+    Settings().runningScroll.SetEndless(1, 1);
+    TypesetPage page = document->GetPage();
+    TestSurface s(480, 640), wrapped(480, 640), inside(480, 640);
+    // No rows (a page never laid out) or no line height: nothing to divide by.
+    page.maxLines = 0;
+    DrawPage(s, page);
+    page.maxLines = document->GetPage().maxLines;
+    Settings().textStyle.font.gap = -16;
+    DrawPage(s, page);
+    EXPECT_EQ(s.CountNot(Rgb(232, 232, 232)), 0);
+    // An offset past the ring, or below it, is taken round it.
+    Settings().textStyle.font.gap = 4;
+    Settings().scrollCounter = 3 * 20 * page.maxLines + 45;
+    DrawPage(wrapped, page);
+    Settings().scrollCounter = 45;
+    DrawPage(inside, page);
+    EXPECT_TRUE(SameArea(wrapped, inside, RECT{0, 0, 480, 640}));
+    Settings().scrollCounter = 45 - 20 * page.maxLines;
+    DrawPage(wrapped, page);
+    EXPECT_TRUE(SameArea(wrapped, inside, RECT{0, 0, 480, 640}));
+    Settings().runningScroll.Clear();
+    Settings().scrollCounter = 0;
+}
+
 TEST_F(TextPainterTest, ScreenshotsOfARealPage) {
     // A warm paper with a faint grain and a darker edge, for the picture background.
     std::u16string paper = Picture("paper.bmp", 240, 320, [](int x, int y) {
