@@ -38,6 +38,7 @@ public:
 
     // Copies the rows; the default row starts selected (-1 for none).
     void SetItems(const std::vector<PopupMenuItem>& rows, int defaultIndex);
+    const std::vector<PopupMenuItem>& GetItems() const { return items; }
     int GetSelected() const { return selected; }
     const RECT& GetLayout() const { return layout; }
     // A row's rectangle in the menu's own coordinates.
