@@ -40,6 +40,7 @@ protected:
     DialogTest() {
         RegisterTestFrames();
         ShellStartup();
+        ShowSipButton(false);
     }
     ~DialogTest() override { ShowTaskBar(true); }
 
