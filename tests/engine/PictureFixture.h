@@ -113,7 +113,9 @@ protected:
         InvalidateRect(host, nullptr, FALSE);
         UpdateWindow(host);
     }
+    // The screen, once what waits to be painted is, as a PNG in the build folder.
     bool Shot(const std::string& name) {
+        UpdateWindow(host);
         std::string path = std::string(QM_BINARY_DIR) + "/" + name;
         bool ok = SaveScreenshot(path);
         if (ok) std::printf("screenshot written to %s\n", path.c_str());
