@@ -123,7 +123,10 @@ int CIniFile::Parse() {
             section = ParseSectionName(line);
         } else if (!section.empty()) {
             std::u16string key = ParseKey(line);
-            if (!key.empty()) keys.emplace(key, ParseValue(line));  // the first occurrence wins
+            // Removing spaces can join a lone CR and LF into a line break, which no key
+            // can hold: written back, it would split into a line of its own.
+            bool oneLine = key.find(u"\r\n") == std::u16string::npos;
+            if (!key.empty() && oneLine) keys.emplace(key, ParseValue(line));  // the first occurrence wins
         }
     }
     if (!section.empty()) commit();

@@ -97,6 +97,9 @@ public:
     // book, 130 and 131 the page turns, 134 full screen (with the caller's picture of
     // the new screen).
     virtual void PageCommand(int function, HBITMAP newScreen);
+    // The document's next (130) or previous (131) page, without a transition: the page
+    // effects turn the page through it.
+    void TurnPage(int function);
     // area joins the part still to repaint; null repaints the whole view.
     virtual void Invalidate(bool updateNow, const RECT* area);
     virtual void RefreshStatusInfo(bool battery, bool notify) = 0;
@@ -168,9 +171,6 @@ protected:
     // (134) and back and forward (137, 138).
     bool ExecuteEngineFallback(int function);
     bool Navigate(int step);
-    // The document's next (130) or previous (131) page.
-    void TurnPage(int function);
-
 private:
     void RetireDocument(CBookDocument* document);
     void DeleteRetiredDocuments();

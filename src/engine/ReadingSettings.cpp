@@ -15,16 +15,6 @@ const WCHAR* const kEffectNames[kTransitionTypeCount] = {
     u"缩 小 淡 出", u"旋 转 翻 页", u"纸 张 后 翻", u"纸 张 前 翻",
 };
 
-constexpr int kDefaultSpeed = 10;
-constexpr int kCurlFrames = 10;  // the page curls always take 10 frames
-constexpr int kLargeScreenFrames = 16;
-constexpr int kSmallScreenFrames = 20;
-
-int DefaultFrames(int type, bool largeScreen) {
-    if (type == kTransitionCurlIn || type == kTransitionCurlOut) return kCurlFrames;
-    return largeScreen ? kLargeScreenFrames : kSmallScreenFrames;
-}
-
 struct ColourScheme {
     RGBColour text;
     RGBColour background;
@@ -97,37 +87,15 @@ const KeyMapKey kKeyMapKeys[kKeyMapSize] = {
 
 const WCHAR* GetEffectName(int type) { return IsTransitionType(type) ? kEffectNames[type] : u""; }
 
-// ---- FXRecord, AnimationSettings ---------------------------------------------------
-
-FXRecord::FXRecord(int type, bool largeScreen) { SetDefaults(type, largeScreen); }
-
-void FXRecord::SetDefaults(int newType, bool largeScreen) {
-    if (newType >= kTransitionTypeCount) return;
-    type = newType;
-    speed = kDefaultSpeed;
-    frames = DefaultFrames(newType, largeScreen);
-}
-
-void FXRecord::Set(int newType, int newSpeed, int newFrames) {
-    type = newType;
-    speed = newSpeed;
-    frames = newFrames;
-    sleep = 5;
-}
-
-BOOL FXRecord::SetIfKnown(int newType, int newSpeed, int newFrames) {
-    if (newType >= kTransitionTypeCount) return FALSE;
-    Set(newType, newSpeed, newFrames);
-    return TRUE;
-}
+// ---- AnimationSettings -------------------------------------------------------------
 
 AnimationSettings::AnimationSettings() { SetDefaults(false); }
 
 void AnimationSettings::SetDefaults(bool largeScreen) {
     for (int i = 0; i < kAnimationCount; ++i) {
         records[i].type = kAnimationInfo[i].defaultType;
-        records[i].speed = kDefaultSpeed;
-        records[i].frames = largeScreen ? kLargeScreenFrames : kSmallScreenFrames;
+        records[i].speed = kDefaultFxSpeed;
+        records[i].frames = largeScreen ? kLargeScreenFxFrames : kSmallScreenFxFrames;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/ReaderFunction.h"
+#include "graphics/FXRecord.h"
 #include "graphics/RGBColour.h"
 #include "graphics/TransitionType.h"
 #include "platform/win/WinTypes.h"
@@ -16,23 +17,6 @@
 
 // The fixed name of a transition type; an empty text for any other value.
 const WCHAR* GetEffectName(int type);
-
-// One transition setting, played by the transition player.
-struct FXRecord {
-    int type = kTransitionNone;
-    int speed = 0;   // minimum milliseconds per frame
-    int frames = 0;  // frame count
-    int sleep = 5;   // milliseconds slept per frame; never stored
-
-    FXRecord() = default;
-    FXRecord(int type, bool largeScreen);
-
-    // The type with its default speed and frame count; a type above 13 changes nothing.
-    void SetDefaults(int type, bool largeScreen);
-    void Set(int type, int speed, int frames);
-    // Set only for a known type; returns whether it was set.
-    BOOL SetIfKnown(int type, int speed, int frames);
-};
 
 // The ten transition records, in their stored order.
 enum AnimationIndex {

@@ -11,6 +11,7 @@
 #include "engine/document/BookDocument.h"
 #include "engine/document/WinCEPictureDocument.h"
 #include "engine/document/WinCETextDocument.h"
+#include "engine/effects/TransitionEffect.h"
 #include "engine/paint/DCRef.h"
 #include "graphics/LargeScreen.h"
 #include "graphics/UIStyle.h"
@@ -91,25 +92,34 @@ void CWinCEReaderEngine::Invalidate(bool updateNow, const RECT* area) {
 }
 
 void CWinCEReaderEngine::PageCommand(int function, HBITMAP newScreen) {
-    // Each change plays its transition here once transitions exist; until then the
-    // view repaints at once, as with no transition.
+    // Each change plays its transition in the host window. The private engines of pages
+    // have none: their pages only turn.
     switch (function) {
         case kFnAutoPlay:
-            Invalidate(true, nullptr);
+            if (host_ && GetDocumentKind() == kPictureDocument) CSlidePlayEffect().CaptureAndPlay(host_, this);
+            else Invalidate(true, nullptr);
             return;
         case kFnOpenBook:
             if (!host_) return;
             if (GetEngineServices().CloseCurrentFeedbackWnd) GetEngineServices().CloseCurrentFeedbackWnd();
-            Invalidate(true, nullptr);
+            CFileChangedEffect().CaptureAndPlay(host_, this);
             return;
         case kFnNextPage:
         case kFnPreviousPage:
             if (!HasDocument()) return;
-            TurnPage(function);
-            Invalidate(true, nullptr);
+            if (!host_) {
+                TurnPage(function);
+                Invalidate(true, nullptr);
+            } else if (function == kFnNextPage) {
+                CNextPageEffect().CaptureAndPlay(host_, this);
+            } else {
+                CPrevPageEffect().CaptureAndPlay(host_, this);
+            }
             return;
         case kFnToggleFullScreen:
-            if (HasDocument()) Invalidate(true, nullptr);
+            if (!HasDocument()) return;
+            if (host_) CFullScreenEffect().CaptureScreenAndPlay(host_, this, newScreen);
+            else Invalidate(true, nullptr);
             return;
         default:
             CReaderEngine::PageCommand(function, newScreen);

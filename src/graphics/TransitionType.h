@@ -22,3 +22,6 @@ enum TransitionType : int {
 constexpr int kTransitionTypeCount = 14;
 
 constexpr bool IsTransitionType(int type) { return type >= kTransitionNone && type < kTransitionTypeCount; }
+
+// The types the transition player animates; every other value plays as none.
+constexpr bool IsAnimatedTransition(int type) { return type > kTransitionNone && type < kTransitionTypeCount; }

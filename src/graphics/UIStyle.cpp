@@ -46,7 +46,11 @@ bool IsToolbarCommand(int command) { return command >= kFirstToolbarCommand && c
 
 }  // namespace
 
-CUIStyle::~CUIStyle() { delete pageSound; }
+CUIStyle::~CUIStyle() {
+    // The sound plays from this buffer without waiting: it stops before the buffer goes.
+    if (pageSound) PlaySoundW(nullptr, nullptr, 0);
+    delete pageSound;
+}
 
 CSkinElement* CUIStyle::GetToolbarIcon(int command) {
     if (!IsToolbarCommand(command)) return &elements[kElementNone];

@@ -92,6 +92,20 @@ TEST_F(IniFile, LinesEndOnlyAtCrLf) {
     EXPECT_TRUE(ini.Sections().begin()->second.empty());
 }
 
+TEST_F(IniFile, AKeyThatWouldHoldALineBreakIsDropped) {
+    // "k \r \n" loses its spaces as a key; kept, it would be saved as two lines and the
+    // second, "[B]=", would read back as a section of its own.
+    LoadText(u"[A]\r\nk\r \n[B]\r\nx=1\r\n");
+    ASSERT_EQ(ini.SaveAs(Dev("out.ini").c_str()), 1);
+    CIniFile again;
+    ASSERT_EQ(again.Load(Dev("out.ini").c_str()), 1);
+    ASSERT_EQ(again.Sections().size(), 1u);
+    EXPECT_EQ(again.Sections().begin()->first, u"A");
+    std::u16string v;
+    EXPECT_EQ(again.GetString(u"A", u"x", v), 1);
+    EXPECT_EQ(v, u"1");
+}
+
 TEST_F(IniFile, OtherByteOrderMarksAreAnsiText) {
     LoadBytes("\xEF\xBB\xBF[A]\r\nk=v\r\n");  // the UTF-8 mark is taken into the first line
     EXPECT_EQ(Get(u"A", u"k"), u"<missing>");

@@ -298,13 +298,17 @@ TEST_F(UIStyle, PageSoundIsReadOnceAndPlayedFromMemory) {
     }
     EXPECT_EQ(DeviceLog::CountOf("PlaySoundW"), 0u);
     folder.Write("Sound/Page.wav", Wav(100));
-    CModernUIStyle s;
-    s.PlayPageSound();
-    ASSERT_NE(s.pageSound, nullptr);
-    s.PlayPageSound();
-    std::vector<DeviceLog::Entry> log = DeviceLog::Entries();
-    ASSERT_EQ(DeviceLog::CountOf("PlaySoundW"), 2u);
-    EXPECT_EQ(log.back().arguments, "flags=0x5 bytes=244");
+    {
+        CModernUIStyle s;
+        s.PlayPageSound();
+        ASSERT_NE(s.pageSound, nullptr);
+        s.PlayPageSound();
+        ASSERT_EQ(DeviceLog::CountOf("PlaySoundW"), 2u);
+        EXPECT_EQ(DeviceLog::Entries().back().arguments, "flags=0x5 bytes=244");
+    }
+    // The style that goes stops the sound that may still be playing from its buffer.
+    ASSERT_EQ(DeviceLog::CountOf("PlaySoundW"), 3u);
+    EXPECT_EQ(DeviceLog::Entries().back().arguments, "flags=0x0 bytes=0");
 }
 
 }  // namespace

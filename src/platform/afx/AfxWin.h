@@ -3,9 +3,11 @@
 
 #include "platform/afx/Dialog.h"
 #include "platform/afx/DialogFrame.h"
+#include "platform/afx/Edit.h"
 #include "platform/afx/Object.h"
 #include "platform/afx/Point.h"
 #include "platform/afx/String.h"
+#include "platform/afx/TreeCtrl.h"
 #include "platform/afx/WideFormat.h"
 #include "platform/afx/WinApp.h"
 #include "platform/afx/Wnd.h"

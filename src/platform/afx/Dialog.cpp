@@ -1,5 +1,6 @@
 #include "platform/afx/Dialog.h"
 
+#include <cstring>
 #include <map>
 #include <vector>
 
@@ -14,15 +15,37 @@ std::map<UINT, const DialogFrame*>& Frames() {
     return *frames;
 }
 
-// The platform's in-memory template: the header, no menu, no class, the caption.
+void PushName(std::vector<WORD>& words, const WCHAR* name) {
+    for (const WCHAR* c = name ? name : u""; *c; ++c) words.push_back(*c);
+    words.push_back(0);
+}
+
+template <typename T>
+void PushRecord(std::vector<WORD>& words, const T& record) {
+    size_t at = words.size();
+    words.resize(at + sizeof(T) / sizeof(WORD));
+    std::memcpy(words.data() + at, &record, sizeof(T));
+}
+
+// The platform's in-memory template: the header, no menu, no class, the caption, then
+// each control on a DWORD boundary with its class, no text and no creation data.
 std::vector<WORD> BuildTemplate(const DialogFrame& frame) {
-    std::vector<WORD> words(sizeof(DLGTEMPLATE) / sizeof(WORD), 0);
-    DLGTEMPLATE header{frame.style, frame.exStyle, 0, frame.x, frame.y, frame.cx, frame.cy};
-    std::memcpy(words.data(), &header, sizeof(header));
+    std::vector<WORD> words;
+    WORD count = static_cast<WORD>(frame.controls ? frame.controlCount : 0);
+    // A frame carries no font, so the template has none either.
+    DWORD style = frame.style & ~static_cast<DWORD>(DS_SETFONT);
+    PushRecord(words, DLGTEMPLATE{style, frame.exStyle, count, frame.x, frame.y, frame.cx, frame.cy});
     words.push_back(0);  // menu
     words.push_back(0);  // class
-    for (const WCHAR* c = frame.caption ? frame.caption : u""; *c; ++c) words.push_back(*c);
-    words.push_back(0);
+    PushName(words, frame.caption);
+    for (WORD i = 0; i < count; ++i) {
+        const DialogControl& c = frame.controls[i];
+        if (words.size() % 2) words.push_back(0);
+        PushRecord(words, DLGITEMTEMPLATE{c.style, 0, c.x, c.y, c.cx, c.cy, static_cast<WORD>(c.id)});
+        PushName(words, c.className);
+        PushName(words, u"");
+        words.push_back(0);  // creation data
+    }
     return words;
 }
 

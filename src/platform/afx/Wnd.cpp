@@ -3,6 +3,8 @@
 #include <memory>
 #include <unordered_map>
 
+#include "platform/afx/Edit.h"
+#include "platform/afx/TreeCtrl.h"
 #include "platform/afx/WinApp.h"
 #include "platform/win/WindowManager.h"
 
@@ -69,6 +71,10 @@ public:
     void Install() {
         if (installed_) return;
         installed_ = true;
+        // The standard controls the class library wraps exist before its first window,
+        // so that dialog frames and Create can make them.
+        AfxRegisterEditClass();
+        AfxRegisterTreeViewClass();
         wm::SetCreateObserver([](HWND hwnd) { Instance().OnCreated(hwnd); });
         wm::SetDestroyObserver([](HWND hwnd) { Instance().OnDestroyed(hwnd); });
     }

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "platform/afx/AfxWin.h"
+#include "platform/backend/FrameRecording.h"
 #include "platform/gdi/ScreenBuffer.h"
 #include "platform/win/Clock.h"
 #include "platform/win/Display.h"
@@ -159,6 +160,17 @@ bool ParseLine(const std::string& raw, int line, std::vector<ScriptStep>* out, s
         out->push_back(s);
         return true;
     }
+    if (verb == "frames") {
+        std::string folder = Trim(WithoutComment(rest));
+        if (folder.empty()) {
+            *why = "frames needs a folder name or 'off'";
+            return false;
+        }
+        ScriptStep s = Step(K::Frames, line);
+        if (folder != "off") s.text = folder;
+        out->push_back(s);
+        return true;
+    }
     if (verb == "focus") {
         if (!want(1)) return false;
         if (args[0] != "out" && args[0] != "in") {
@@ -213,6 +225,7 @@ bool ScriptPlayer::Finished() const {
 }
 
 void ScriptPlayer::Clear() {
+    FrameRecording::Stop();  // a recording the steps started ends with them
     steps_.clear();
     next_ = 0;
     dueSet_ = false;
@@ -245,6 +258,8 @@ void ScriptPlayer::EndRealIdle() {
 }
 
 bool ScriptPlayer::RunDue(bool idle) {
+    // Waiting for input presents the screen as the program left it.
+    if (idle) FrameRecording::Present();
     if (idle) started_ = true;
     if (!started_) return false;
     if (!dueSet_) {
@@ -290,6 +305,11 @@ void ScriptPlayer::Run(const ScriptStep& step) {
         break;
     case K::Windows:
         if (!SaveWindowTree(step.text)) std::fprintf(stderr, "quillmere: cannot write %s\n", step.text.c_str());
+        break;
+    case K::Frames:
+        if (step.text.empty()) FrameRecording::Stop();
+        else if (!FrameRecording::Start(step.text))
+            std::fprintf(stderr, "quillmere: cannot write frames into %s\n", step.text.c_str());
         break;
     case K::FocusOut: InputRouter::ForegroundLost(); break;
     case K::FocusIn: InputRouter::ForegroundGained(); break;

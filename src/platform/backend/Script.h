@@ -1,9 +1,9 @@
 #pragma once
 // The input script of a run (QUILLMERE_SCRIPT): one command a line, played against the
 // platform clock. Input steps happen at their time even while the program is busy (a
-// nested loop that only peeks still sees them); the other steps (shot, windows, focus,
-// rotate, text, command, close) wait until the program is idle, so that what they see
-// or do follows everything before them.
+// nested loop that only peeks still sees them); the other steps (shot, windows, frames,
+// focus, rotate, text, command, close) wait until the program is idle, so that what they
+// see or do follows everything before them.
 //
 //   key NAME | keydown NAME | keyup NAME      NAME: LEFT RIGHT UP DOWN RETURN ESCAPE
 //                                              SPACE BACK 0..9 SOFT1 SOFT2 VOLUP VOLDOWN
@@ -13,6 +13,8 @@
 //   wait MS                                   program time passes (timers run)
 //   idle MS                                   MS of real time serving messages
 //   shot FILE | windows FILE                  screenshot (PNG) / window tree
+//   frames DIR | frames off                   every frame shown from now on as DIR/00001.png, ...
+//                                              (FrameRecording.h) / no more
 //   focus out | focus in                      another program takes / gives back the foreground
 //   rotate                                    the device turns a quarter turn
 //   text STRING                               UTF-8 text typed into the focused control
@@ -32,12 +34,12 @@ struct ScriptStep {
     enum class Kind {
         KeyDown, KeyUp, PenDown, PenMove, PenUp,  // input
         Wait, Idle,                               // time
-        Shot, Windows, FocusOut, FocusIn, Rotate, Text, Command, Close, Call,  // when idle
+        Shot, Windows, Frames, FocusOut, FocusIn, Rotate, Text, Command, Close, Call,  // when idle
     };
     Kind kind = Kind::Wait;
     int line = 0;
     int a = 0, b = 0;  // key code, coordinates, milliseconds or command id
-    std::string text;  // file name or typed text
+    std::string text;  // file or folder name (empty for "frames off") or typed text
     std::function<void()> call;  // Kind::Call: a test's own action, run when idle
 };
 

@@ -80,12 +80,27 @@ BOOL RasterOp(const Target& dst, const AxisMap& mx, const AxisMap& my, const Sur
     bool filtered = needSource && Filtered(dst.dc, from, dst.surface, bs.mx, bs.my);
     bool copyRows = code == 0xCC && !filtered && bs.mx.Identity() && bs.my.Identity() &&
                     PlainCopy(from.format, dst.surface.format);
+    int bytesPerPixel = BitsPerPixel(dst.surface.format) / 8;
+    // A stretched copy between 32-bit surfaces takes each pixel straight from its source.
+    bool stretchRows = code == 0xCC && !filtered && !copyRows && bytesPerPixel == 4 &&
+                       PlainCopy(from.format, dst.surface.format);
     SourceToDest convert(from.format, sourceBk, dst.surface.format, dst.dc->textColour, dst.dc->bkColour);
     std::vector<uint32_t> pixels, dest;
+    std::vector<int> columns;
     uint32_t mask = NativeMask(dst.surface.format);
-    int bytesPerPixel = BitsPerPixel(dst.surface.format) / 8;
     ForEachClipped(dst, bs.area, [&](const RECT& piece) {
         int n = piece.right - piece.left;
+        if (stretchRows) {
+            columns.resize(n);
+            for (int i = 0; i < n; ++i) columns[i] = bs.mx.Map(piece.left + i);
+            for (int row = piece.top; row < piece.bottom; ++row) {
+                const uint32_t* s = reinterpret_cast<const uint32_t*>(from.Row(bs.my.Map(row)));
+                uint32_t* d = reinterpret_cast<uint32_t*>(dst.surface.Row(row)) + piece.left;
+                for (int i = 0; i < n; ++i) d[i] = s[columns[i]];
+            }
+            dst.Touched(piece);
+            return;
+        }
         if (copyRows) {
             int sx0 = bs.mx.Map(piece.left);
             for (int row = piece.top; row < piece.bottom; ++row)

@@ -41,21 +41,27 @@ int RectList::Complexity() const {
 }
 
 void RectList::Set(const RECT& r) {
-    rects_.clear();
+    Clear();
     Add(r);
 }
 
 void RectList::Add(const RECT& r) {
-    if (!RectEmpty(r)) rects_.push_back(r);
+    if (RectEmpty(r)) return;
+    rects_.push_back(r);
+    reach_ = RectBounds(reach_, r);
 }
 
 void RectList::AddUnion(const RECT& r) {
+    if (RectEmpty(RectIntersection(r, reach_))) {
+        Add(r);
+        return;
+    }
     RectList piece(r);
     for (const RECT& held : rects_) {
         if (piece.Empty()) return;
         piece.Subtract(held);
     }
-    rects_.insert(rects_.end(), piece.rects_.begin(), piece.rects_.end());
+    for (const RECT& added : piece.rects_) Add(added);
 }
 
 void RectList::Offset(int dx, int dy) {
@@ -68,6 +74,8 @@ void RectList::Offset(int dx, int dy) {
         r.top = move(r.top, dy);
         r.bottom = move(r.bottom, dy);
     }
+    if (!RectEmpty(reach_))
+        reach_ = RECT{move(reach_.left, dx), move(reach_.top, dy), move(reach_.right, dx), move(reach_.bottom, dy)};
 }
 
 void RectList::Intersect(const RECT& clip) {
@@ -78,6 +86,7 @@ void RectList::Intersect(const RECT& clip) {
         if (!RectEmpty(i)) out.push_back(i);
     }
     rects_.swap(out);
+    reach_ = RectIntersection(reach_, clip);
 }
 
 void RectList::Intersect(const RectList& other) {
@@ -122,7 +131,7 @@ void RectList::Subtract(const RectList& other) {
 void RectList::Unite(const RectList& other) {
     RectList extra = other;
     for (const RECT& r : rects_) extra.Subtract(r);
-    rects_.insert(rects_.end(), extra.rects_.begin(), extra.rects_.end());
+    for (const RECT& r : extra.rects_) Add(r);
     Normalize();
 }
 
@@ -130,7 +139,7 @@ void RectList::Xor(const RectList& other) {
     RectList onlyOther = other;
     onlyOther.Subtract(*this);
     Subtract(other);
-    rects_.insert(rects_.end(), onlyOther.rects_.begin(), onlyOther.rects_.end());
+    for (const RECT& r : onlyOther.rects_) Add(r);
     Normalize();
 }
 
@@ -145,6 +154,8 @@ void RectList::Normalize() {
             for (size_t j = i + 1; j < rects_.size(); ++j) {
                 RECT& a = rects_[i];
                 const RECT& b = rects_[j];
+                // Sorted by top: nothing further down starts beside a or right below it.
+                if (b.top > a.bottom) break;
                 bool sideBySide = a.top == b.top && a.bottom == b.bottom && a.right == b.left;
                 bool stacked = a.left == b.left && a.right == b.right && a.bottom == b.top;
                 if (sideBySide || stacked) {

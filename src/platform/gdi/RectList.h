@@ -23,7 +23,10 @@ public:
     // NULLREGION, SIMPLEREGION or COMPLEXREGION.
     int Complexity() const;
 
-    void Clear() { rects_.clear(); }
+    void Clear() {
+        rects_.clear();
+        reach_ = RECT{0, 0, 0, 0};
+    }
     void Set(const RECT& r);
     void Offset(int dx, int dy);
     void Intersect(const RECT& r);
@@ -41,6 +44,10 @@ public:
 private:
     void Add(const RECT& r);
     std::vector<RECT> rects_;
+    // A rectangle that holds every rectangle of the list (not always the tightest), so
+    // that a rectangle added beyond it, as rows added top to bottom are, needs no
+    // comparison with the others.
+    RECT reach_{0, 0, 0, 0};
 };
 
 }  // namespace gdi

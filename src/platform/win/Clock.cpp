@@ -13,7 +13,7 @@ struct ClockState {
     uint64_t virtualNow = kVirtualStart;
     // Added to real time, so that the clock goes on from where virtual time had got to.
     uint64_t realOffset = 0;
-    void (*sleepObserver)() = nullptr;
+    PlatformClock::SleepObserver sleepObserver = nullptr;
 };
 
 ClockState& State() {
@@ -50,16 +50,20 @@ void Advance(uint64_t milliseconds) {
     if (State().isVirtual) State().virtualNow += milliseconds;
 }
 
-void SetSleepObserver(void (*observer)()) { State().sleepObserver = observer; }
+SleepObserver SetSleepObserver(SleepObserver observer) {
+    SleepObserver previous = State().sleepObserver;
+    State().sleepObserver = observer;
+    return previous;
+}
 }  // namespace PlatformClock
 
 DWORD GetTickCount() { return static_cast<DWORD>(PlatformClock::Now()); }
 
 void Sleep(DWORD milliseconds) {
+    if (State().sleepObserver) State().sleepObserver();
     if (PlatformClock::IsVirtual()) {
         PlatformClock::Advance(milliseconds);
         return;
     }
-    if (State().sleepObserver) State().sleepObserver();
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }

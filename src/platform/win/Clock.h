@@ -18,7 +18,9 @@ void UseVirtualTime(bool isVirtual);
 bool IsVirtual();
 // Moves the virtual clock forward (no effect in real time).
 void Advance(uint64_t milliseconds);
-// Called before every real-time Sleep, so that a backend with a window can show what
-// was drawn before the thread blocks (transitions draw and sleep without pumping).
-void SetSleepObserver(void (*observer)());
+// Called before every Sleep, real or virtual, so that a backend can show (or record)
+// what was drawn before the thread blocks: transitions draw and sleep without pumping.
+// Returns the observer it replaces, so that observers can be chained.
+using SleepObserver = void (*)();
+SleepObserver SetSleepObserver(SleepObserver observer);
 }  // namespace PlatformClock

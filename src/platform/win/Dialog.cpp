@@ -1,6 +1,9 @@
 // Dialog windows: creation from an in-memory frame, the dialog's default procedure and
 // the keyboard handling of dialog messages.
 
+#include <cstring>
+#include <vector>
+
 #include "platform/gdi/WinGdi.h"
 #include "platform/win/WindowManager.h"
 
@@ -16,18 +19,72 @@ const WORD* SkipNameOrOrdinal(const WORD* p, const WORD* end) {
     return p < end ? p + 1 : nullptr;
 }
 
-// Frames are small: a caption longer than this is not a caption.
+// Frames are small: a template longer than this is not a frame.
 constexpr size_t kMaxTemplateWords = 4096;
 
-bool ReadCaption(LPCDLGTEMPLATEW t, std::u16string* caption) {
+// A NUL-terminated name, or null when it runs past `end`.
+const WORD* ReadName(const WORD* p, const WORD* end, std::u16string* name) {
+    name->clear();
+    for (; p < end && *p; ++p) name->push_back(static_cast<char16_t>(*p));
+    return p < end ? p + 1 : nullptr;
+}
+
+struct ControlSpec {
+    DLGITEMTEMPLATE item;
+    std::u16string className;
+    std::u16string text;
+};
+
+// One control of a template, or null when it is malformed.
+const WORD* ReadControl(const WORD* p, const WORD* start, const WORD* end, ControlSpec* out) {
+    if ((p - start) % 2) ++p;  // DWORD boundary
+    constexpr size_t kItemWords = sizeof(DLGITEMTEMPLATE) / sizeof(WORD);
+    if (p + kItemWords > end) return nullptr;
+    std::memcpy(&out->item, p, sizeof(DLGITEMTEMPLATE));
+    p += kItemWords;
+    if (p >= end || *p == 0xFFFF) return nullptr;  // predefined classes by number are not kept
+    p = ReadName(p, end, &out->className);
+    if (!p || p >= end) return nullptr;
+    if (*p == 0xFFFF) {
+        out->text.clear();
+        p += 2;
+    } else {
+        p = ReadName(p, end, &out->text);
+    }
+    if (!p || p >= end) return nullptr;
+    WORD extraBytes = *p++;
+    p += (extraBytes + 1) / 2;
+    return p <= end ? p : nullptr;
+}
+
+bool ReadTemplate(LPCDLGTEMPLATEW t, std::u16string* caption, std::vector<ControlSpec>* controls) {
+    const WORD* start = reinterpret_cast<const WORD*>(t);
+    const WORD* end = start + kMaxTemplateWords;
     const WORD* p = reinterpret_cast<const WORD*>(t + 1);
-    const WORD* end = p + kMaxTemplateWords;
     p = SkipNameOrOrdinal(p, end);           // menu
     if (p) p = SkipNameOrOrdinal(p, end);    // class
-    if (!p) return false;
-    caption->clear();
-    for (; p < end && *p; ++p) caption->push_back(static_cast<char16_t>(*p));
-    return p < end;
+    if (p) p = ReadName(p, end, caption);
+    if (p && (t->style & DS_SETFONT)) {      // point size and face
+        std::u16string face;
+        p = p + 1 < end ? ReadName(p + 1, end, &face) : nullptr;
+    }
+    controls->assign(t->cdit, ControlSpec{});
+    for (ControlSpec& c : *controls) {
+        if (p) p = ReadControl(p, start, end, &c);
+    }
+    return p != nullptr;
+}
+
+// The template's controls, in order; false when one cannot be made.
+bool CreateControls(HWND dialog, HINSTANCE instance, const std::vector<ControlSpec>& controls) {
+    for (const ControlSpec& c : controls) {
+        const DLGITEMTEMPLATE& i = c.item;
+        HWND hwnd = CreateWindowExW(i.dwExtendedStyle, c.className.c_str(), c.text.c_str(), i.style | WS_CHILD, i.x,
+                                    i.y, i.cx, i.cy, dialog, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(i.id)),
+                                    instance, nullptr);
+        if (!hwnd || !wm::Local(dialog)) return false;
+    }
+    return true;
 }
 
 HWND FirstTabStop(WindowObject* dialog) {
@@ -65,7 +122,8 @@ bool FocusWantsKey(HWND dialog, const MSG* msg) {
 HWND CreateDialogIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATEW t, HWND parent, DLGPROC proc,
                                 LPARAM initParam) {
     std::u16string caption;
-    if (!t || t->cdit != 0 || !ReadCaption(t, &caption)) {
+    std::vector<ControlSpec> controls;
+    if (!t || !ReadTemplate(t, &caption, &controls)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
@@ -76,6 +134,12 @@ HWND CreateDialogIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATEW t, HWND pare
     WindowObject* w = wm::Local(hwnd);
     if (!w) return nullptr;
     w->dlgProc = proc;
+    if (!CreateControls(hwnd, instance, controls)) {
+        if (wm::Local(hwnd)) DestroyWindow(hwnd);
+        return nullptr;
+    }
+    w = wm::Local(hwnd);
+    if (!w) return nullptr;
     HWND first = FirstTabStop(w);
     LRESULT focusDefault = SendMessageW(hwnd, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), initParam);
     if (!wm::Local(hwnd)) return nullptr;

@@ -105,6 +105,8 @@
 #define EN_KILLFOCUS 0x0200
 #define EN_CHANGE 0x0300
 #define EN_UPDATE 0x0400
+#define EN_ERRSPACE 0x0500
+#define EN_MAXTEXT 0x0501
 
 // WM_NOTIFY header and the common codes.
 struct NMHDR {
@@ -116,6 +118,7 @@ typedef NMHDR* LPNMHDR;
 #define NM_FIRST (0U - 0U)
 #define NM_CLICK (NM_FIRST - 2)
 #define NM_DBLCLK (NM_FIRST - 3)
+#define NM_RETURN (NM_FIRST - 4)
 
 // WM_GETDLGCODE answers.
 #define DLGC_WANTARROWS 0x0001
@@ -158,6 +161,34 @@ typedef NMHDR* LPNMHDR;
 #define DS_MODALFRAME 0x0080L
 #define DS_SETFOREGROUND 0x0200L
 #define DS_CENTER 0x0800L
+
+// Edit control styles and messages (the class "EDIT").
+#define ES_LEFT 0x0000L
+#define ES_CENTER 0x0001L
+#define ES_RIGHT 0x0002L
+#define ES_MULTILINE 0x0004L
+#define ES_UPPERCASE 0x0008L
+#define ES_LOWERCASE 0x0010L
+#define ES_PASSWORD 0x0020L
+#define ES_AUTOVSCROLL 0x0040L
+#define ES_AUTOHSCROLL 0x0080L
+#define ES_NOHIDESEL 0x0100L
+#define ES_READONLY 0x0800L
+#define ES_WANTRETURN 0x1000L
+#define ES_NUMBER 0x2000L
+
+#define EM_GETSEL 0x00B0
+#define EM_SETSEL 0x00B1
+#define EM_SCROLLCARET 0x00B7
+#define EM_GETMODIFY 0x00B8
+#define EM_SETMODIFY 0x00B9
+#define EM_REPLACESEL 0x00C2
+#define EM_LIMITTEXT 0x00C5
+#define EM_SETLIMITTEXT EM_LIMITTEXT
+#define EM_SETREADONLY 0x00CF
+#define EM_GETLIMITTEXT 0x00D5
+#define EM_POSFROMCHAR 0x00D6
+#define EM_CHARFROMPOS 0x00D7
 
 // Class styles.
 #define CS_VREDRAW 0x0001
@@ -362,8 +393,10 @@ typedef PAINTSTRUCT* LPPAINTSTRUCT;
 
 // A dialog frame: the header of an in-memory dialog template, followed in memory by
 // the menu (one WORD 0), the class (one WORD 0) and the NUL-terminated caption, as the
-// platform lays templates out. Coordinates are screen pixels. cdit must be 0: the
-// program's dialogs are empty frames and create their controls themselves.
+// platform lays templates out; then its cdit controls, each starting on a DWORD
+// boundary: a DLGITEMTEMPLATE, the control's class name and its text (each
+// NUL-terminated; a text may also be 0xFFFF and an ordinal, read as no text) and a WORD
+// 0 (no creation data). Coordinates are screen pixels.
 #pragma pack(push, 2)
 struct DLGTEMPLATE {
     DWORD style;
@@ -373,6 +406,15 @@ struct DLGTEMPLATE {
     short y;
     short cx;
     short cy;
+};
+struct DLGITEMTEMPLATE {
+    DWORD style;
+    DWORD dwExtendedStyle;
+    short x;
+    short y;
+    short cx;
+    short cy;
+    WORD id;
 };
 #pragma pack(pop)
 typedef const DLGTEMPLATE* LPCDLGTEMPLATEW;

@@ -43,7 +43,7 @@ TEST(ScriptParser, EveryCommandParses) {
         "tap 10 20\ndown -1 2\nmove 3 4 # trailing comment\nup 5 6\n"
         "drag 0 0 100 0 100\nwait 50\nidle 0\n"
         "shot out.png\nwindows tree.txt\nfocus out\nfocus in\nrotate\n"
-        "text 书 and # all of it\ncommand 116\nclose\n";
+        "text 书 and # all of it\ncommand 116\nclose\nframes out/frames # numbered\nframes off\n";
     std::vector<ScriptStep> steps;
     std::string error;
     ASSERT_TRUE(ParseScript(text, &steps, &error)) << error;
@@ -57,7 +57,7 @@ TEST(ScriptParser, EveryCommandParses) {
         expected.push_back(K::PenMove);
     }
     for (K k : {K::PenUp, K::Wait, K::Idle, K::Shot, K::Windows, K::FocusOut, K::FocusIn, K::Rotate, K::Text,
-                K::Command, K::Close}) {
+                K::Command, K::Close, K::Frames, K::Frames}) {
         expected.push_back(k);
     }
     EXPECT_EQ(kinds, expected);
@@ -75,6 +75,8 @@ TEST(ScriptParser, EveryCommandParses) {
     EXPECT_EQ(steps[27].text, "out.png");
     EXPECT_EQ(steps[32].text, "书 and # all of it");
     EXPECT_EQ(steps[33].a, 116);
+    EXPECT_EQ(steps[35].text, "out/frames");
+    EXPECT_EQ(steps[36].text, "");  // off
 }
 
 TEST(ScriptParser, AVeryLongStrokeHasBoundedSteps) {
@@ -97,6 +99,7 @@ TEST(ScriptParser, AMalformedLineNamesItsNumber) {
         {"wait 99999999999\n", "line 1: '99999999999' is not a number in range"},
         {"focus sideways\n", "line 1: focus takes 'out' or 'in'"},
         {"shot\n", "line 1: shot needs a file name"},
+        {"frames\n", "line 1: frames needs a folder name or 'off'"},
         {"rotate twice\n", "line 1: rotate takes 0 arguments"},
         {"command 70000\n", "line 1: '70000' is not a number in range"},
         {"key 0x10\n", "line 1: unknown key '0x10'"},
@@ -202,6 +205,54 @@ TEST_F(Harness, ScreenshotsArePngOfTheScreenAndTheTreeNamesEveryWindow) {
               "CWnd \"AfxWnd\" \"书架\" id=0 (0,0)-(240,320) visible foreground active focus\n"
               "  - \"Recording\" \"\" id=1101 (1,2)-(3,4) hidden\n");
     app.m_pMainWnd = nullptr;
+}
+
+TEST_F(Harness, FramesSavesEachNewPictureTheScreenShowsUntilItIsTurnedOff) {
+    TempDir dir;
+    ScreenBuffer::Instance().Resize(240, 320);
+    auto fill = [](COLORREF c) {
+        HDC screen = GetDC(nullptr);
+        HBRUSH b = CreateSolidBrush(c);
+        RECT all{0, 0, 240, 320};
+        FillRect(screen, &all, b);
+        DeleteObject(b);
+        ReleaseDC(nullptr, screen);
+    };
+    std::string folder = dir.File("frames");
+    ASSERT_TRUE(Script().Play("frames " + folder + "\n"));
+    // An animation: red, red again (the same picture), blue, each ended by a sleep;
+    // green is drawn last and shown when the program waits.
+    Script().Then([&] {
+        for (COLORREF c : {RGB(255, 0, 0), RGB(255, 0, 0), RGB(0, 0, 255)}) {
+            fill(c);
+            Sleep(10);
+        }
+        fill(RGB(0, 255, 0));
+    });
+    ASSERT_TRUE(Script().Play("wait 10\nframes off\n"));
+    Script().Then([&] {
+        fill(RGB(9, 9, 9));  // after the recording: not saved
+        Sleep(10);
+        PostQuitMessage(0);
+    });
+    RunLoop();
+    auto centre = [&](int n) -> uint32_t {
+        char name[16];
+        std::snprintf(name, sizeof name, "/%05d.png", n);
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        if (!png_image_begin_read_from_file(&image, (folder + name).c_str())) return 0xFFFFFFFF;
+        image.format = PNG_FORMAT_RGB;
+        std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
+        png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr);
+        size_t at = (160 * 240 + 120) * 3;
+        return uint32_t(rgb[at]) << 16 | uint32_t(rgb[at + 1]) << 8 | rgb[at + 2];
+    };
+    EXPECT_EQ(centre(1), 0u);  // the screen as the recording found it
+    EXPECT_EQ(centre(2), 0xFF0000u);
+    EXPECT_EQ(centre(3), 0x0000FFu);
+    EXPECT_EQ(centre(4), 0x00FF00u);
+    EXPECT_EQ(centre(5), 0xFFFFFFFFu);  // no fifth frame
 }
 
 TEST_F(Harness, ARealTimeIdleLetsTheClockFollowRealTime) {

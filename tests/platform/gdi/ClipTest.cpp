@@ -83,6 +83,35 @@ TEST(Clip, RegionsCombineAndMayBeBuiltFromScanLines) {
     for (HRGN h : {a, b, d, tri}) EXPECT_TRUE(DeleteObject(h));
 }
 
+TEST(Clip, RegionsFromOverlappingRectanglesCoverEachPixelOnce) {
+    // Rectangles that overlap, in any order, and rows added below everything before.
+    struct {
+        RGNDATAHEADER h;
+        RECT r[4];
+    } data{};
+    data.h = RGNDATAHEADER{sizeof(RGNDATAHEADER), RDH_RECTANGLES, 4, 4 * sizeof(RECT), RECT{0, 0, 15, 17}};
+    data.r[0] = RECT{5, 5, 15, 15};
+    data.r[1] = RECT{0, 0, 10, 10};
+    data.r[2] = RECT{2, 15, 4, 16};
+    data.r[3] = RECT{0, 16, 12, 17};
+    HRGN region = ExtCreateRegion(nullptr, sizeof(data), reinterpret_cast<RGNDATA*>(&data));
+    ASSERT_NE(region, nullptr);
+    HRGN moved = CreateRectRgn(0, 0, 0, 0), grown = CreateRectRgn(0, 0, 0, 0), extra = CreateRectRgn(8, 12, 20, 18);
+    CombineRgn(moved, region, nullptr, RGN_COPY);
+    OffsetRgn(moved, 2, 1);
+    CombineRgn(grown, moved, extra, RGN_OR);
+    // The moved region keeps its 189 pixels; 42 of the added 72 were in it already.
+    // Inverting through the clip turns a pixel white only when it is covered exactly once.
+    for (auto [rgn, count] : {std::pair{region, 100 + 100 - 25 + 2 + 12}, std::pair{grown, 189 + 72 - 42}}) {
+        TestSurface s(24, 24);
+        SelectClipRgn(s.dc(), rgn);
+        PatBlt(s.dc(), 0, 0, 24, 24, DSTINVERT);
+        EXPECT_EQ(s.CountNot(0), count);
+        EXPECT_EQ(s.CountNot(0) + s.CountNot(Rgb(255, 255, 255)), 24 * 24);
+    }
+    for (HRGN h : {region, moved, grown, extra}) EXPECT_TRUE(DeleteObject(h));
+}
+
 TEST(Clip, ViewportOriginMovesDrawingAndClipRectanglesAreLogical) {
     TestSurface s(10, 10);
     SetViewportOrgEx(s.dc(), 3, 2, nullptr);

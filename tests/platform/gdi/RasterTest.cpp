@@ -165,6 +165,13 @@ TEST(Raster, OverlappingCopiesWithinOneBitmapReadTheOldPixels) {
     EXPECT_EQ(s.At(5, 5), Rgb(4, 4, 0));
     EXPECT_EQ(s.At(1, 1), Rgb(0, 0, 0));
     EXPECT_EQ(s.At(0, 3), Rgb(0, 3, 0));
+    // A stretch within the bitmap too: columns 0..2 doubled over 0..5 of rows 0..2.
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 6; ++x) s.Set(x, y, Rgb(x, y, 0));
+    ASSERT_TRUE(StretchBlt(s.dc(), 0, 0, 6, 3, s.dc(), 0, 0, 3, 3, SRCCOPY));
+    EXPECT_EQ(s.At(2, 0), Rgb(1, 0, 0));
+    EXPECT_EQ(s.At(5, 2), Rgb(2, 2, 0));
+    EXPECT_EQ(s.At(5, 3), Rgb(5, 3, 0));
 }
 
 TEST(Raster, NearestStretchRepeatsPixels) {

@@ -221,6 +221,16 @@ TEST_F(Clock, VirtualSleepAdvancesAtOnce) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
 }
 
+TEST_F(Clock, ObserversSeeVirtualSleepsToo) {
+    static int seen = 0;
+    PlatformClock::SleepObserver count = [] { ++seen; };
+    PlatformClock::SleepObserver previous = PlatformClock::SetSleepObserver(count);
+    Sleep(0);
+    Sleep(5);
+    EXPECT_EQ(seen, 2);
+    EXPECT_EQ(PlatformClock::SetSleepObserver(previous), count);
+}
+
 TEST_F(Clock, SwitchingToRealTimeAndBackNeverTurnsTheClockBack) {
     Sleep(30u * 24 * 3600 * 1000);  // virtual time runs a month ahead of the host's clock
     uint64_t before = PlatformClock::Now();
