@@ -1,7 +1,6 @@
 #pragma once
 // The real engine and picture document over pictures on a temporary memory card, drawing
-// into a host window on the 480 x 640 screen: the window hands its paints to the engine
-// as the main window does. Pictures are made in memory (BMP and GIF files), and
+// into a host window on the 480 x 640 screen. Pictures are made in memory (BMP and GIF files), and
 // containers of them (CBZ archives, UMD comics).
 
 #include <gtest/gtest.h>
@@ -13,10 +12,10 @@
 
 #include "books/ZipBuilder.h"
 #include "engine/LocalFileProvider.h"
+#include "engine/PictureHost.h"
 #include "engine/ProgramFolder.h"
 #include "engine/WinCEReaderEngine.h"
 #include "engine/document/WinCEPictureDocument.h"
-#include "engine/paint/DCRef.h"
 #include "graphics/PictureBytes.h"
 #include "platform/backend/Script.h"
 #include "platform/gdi/GdiTestSupport.h"
@@ -68,21 +67,14 @@ protected:
     PictureTest() {
         if (ScreenBuffer::Instance().Width() != kScreenWidth || ScreenBuffer::Instance().Height() != kScreenHeight)
             ScreenBuffer::Instance().Resize(kScreenWidth, kScreenHeight);
-        host = CreateWindowExW(0, HostClass(), u"", WS_POPUP | WS_VISIBLE, 0, 0, kScreenWidth, kScreenHeight,
-                               nullptr, nullptr, nullptr, nullptr);
-        SetWindowLongPtrW(host, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&engine));
         engine.SetHostWindow(host);
         engine.SetViewRect(RECT{0, 0, kScreenWidth, kScreenHeight});
     }
-    ~PictureTest() override {
-        engine.Shutdown();
-        DestroyWindow(host);
-    }
+    ~PictureTest() override { engine.Shutdown(); }
 
     // Writes a file on the card; its device path.
     std::u16string OnCard(const std::string& name, const std::string& bytes) {
-        std::filesystem::path host_path(card.File(name));
-        std::filesystem::create_directories(host_path.parent_path());
+        std::filesystem::create_directories(std::filesystem::path(card.File(name)).parent_path());
         card.Write(name, bytes);
         return Device(name);
     }
@@ -108,11 +100,7 @@ protected:
         BookEntry entry;
         return Document() && Document()->GetCurrentEntry(entry) ? std::u16string(entry.title) : u"";
     }
-    // Paints what the engine asked to repaint, as the window system would.
-    void Repaint() {
-        InvalidateRect(host, nullptr, FALSE);
-        UpdateWindow(host);
-    }
+    void Repaint() { hostWindow.Repaint(); }
     // The screen, once what waits to be painted is, as a PNG in the build folder.
     bool Shot(const std::string& name) {
         UpdateWindow(host);
@@ -129,38 +117,9 @@ protected:
     ProgramFolder folder;
     TempDir card;
     ScopedEnv cardEnv{"QUILLMERE_CARD", card.Path()};
-    HWND host = nullptr;
     CWinCEReaderEngine engine{new CLocalFileProvider()};
-
-private:
-    static LRESULT CALLBACK HostProc(HWND hwnd, UINT message, WPARAM w, LPARAM l) {
-        auto* owner = reinterpret_cast<CReaderEngine*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-        if (message == WM_PAINT && owner) {
-            PAINTSTRUCT paint;
-            HDC dc = BeginPaint(hwnd, &paint);
-            CDCRef ref(hwnd, dc, false);
-            owner->Paint(ref, dc);
-            EndPaint(hwnd, &paint);
-            return 0;
-        }
-        if (message == WM_TIMER && owner) {
-            owner->OnTimer(w);
-            return 0;
-        }
-        if (message == WM_ERASEBKGND) return 1;
-        return DefWindowProcW(hwnd, message, w, l);
-    }
-    static const WCHAR* HostClass() {
-        static bool registered = false;
-        if (!registered) {
-            WNDCLASSW wc{};
-            wc.lpfnWndProc = HostProc;
-            wc.lpszClassName = u"PictureTestHost";
-            RegisterClassW(&wc);
-            registered = true;
-        }
-        return u"PictureTestHost";
-    }
+    EngineHostWindow hostWindow{&engine, kScreenWidth, kScreenHeight};
+    HWND host = hostWindow.hwnd;
 };
 
 }  // namespace qmtest
