@@ -60,8 +60,8 @@ BOOL CWinCEPictureDocument::LoadPicture() {
         viewport_ = PictureViewport();
         return 0;
     }
-    RECT view;
-    GetEngine()->GetViewRect(view);
+    RECT view{0, 0, 0, 0};
+    if (GetEngine()) GetEngine()->GetViewRect(view);
     viewport_.ApplyMode(view, picture_.width, picture_.height, settings.ZoomMode, settings.AlignMode);
     return 1;
 }

@@ -103,6 +103,13 @@ TEST_F(PictureDocumentTest, PagesThroughPicturesWithoutWrappingAround) {
     Run(kFnPreviousChapter);
     EXPECT_EQ(Position(), 0);
     EXPECT_EQ(document->GetPicture().width, 200);
+    // The entry list's neighbours reopen the collection at them, in the same document.
+    ASSERT_TRUE(document->OpenNextEntry());
+    EXPECT_EQ(Document(), document);
+    EXPECT_EQ(Position(), 1);
+    ASSERT_TRUE(document->OpenPrevEntry());
+    EXPECT_EQ(Position(), 0);
+    EXPECT_FALSE(document->OpenPrevEntry());
 }
 
 TEST_F(PictureDocumentTest, ArchivesStepToTheNextFileOfTheirFolder) {
