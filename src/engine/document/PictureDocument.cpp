@@ -234,18 +234,15 @@ void CPictureDocument::ZoomByStep(double step) {
     ZoomTo(std::max(GetZoom() + step, kSmallestStepZoom));
 }
 
-void CPictureDocument::ShowPreviousPicture() {
-    CReaderEngine* engine = GetEngine();
-    if (!IsOpen() || !engine || source_->IsFirstEntry()) return;
-    engine->PageCommand(kFnPreviousPage, nullptr);
-    engine->RefreshStatusInfo(false, false);
-    engine->NotifyStatusChanged(0);
-}
+void CPictureDocument::ShowPreviousPicture() { ShowNeighbourPicture(false); }
 
-void CPictureDocument::ShowNextPicture() {
+void CPictureDocument::ShowNextPicture() { ShowNeighbourPicture(true); }
+
+void CPictureDocument::ShowNeighbourPicture(bool next) {
     CReaderEngine* engine = GetEngine();
-    if (!IsOpen() || !engine || source_->IsLastEntry()) return;
-    engine->PageCommand(kFnNextPage, nullptr);
+    if (!IsOpen() || !engine || (next ? source_->IsLastEntry() : source_->IsFirstEntry())) return;
+    // The engine turns to the picture with its transition.
+    engine->PageCommand(next ? kFnNextPage : kFnPreviousPage, nullptr);
     engine->RefreshStatusInfo(false, false);
     engine->NotifyStatusChanged(0);
 }

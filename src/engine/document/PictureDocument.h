@@ -83,6 +83,7 @@ protected:
 
 private:
     void ZoomByStep(double step);
+    void ShowNeighbourPicture(bool next);
 
     CPagePainter* painter_ = nullptr;        // owned
     CPictureLayoutBook* source_ = nullptr;   // owned
