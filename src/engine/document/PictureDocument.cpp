@@ -24,6 +24,7 @@ std::u16string Str(const WCHAR* s) { return s ? std::u16string(s) : std::u16stri
 CPictureDocument::CPictureDocument(CReaderEngine* engine) : CPictureDocumentBase(engine) {}
 
 CPictureDocument::~CPictureDocument() {
+    // The device document has closed already, stopping the show with its own timer.
     CPictureDocument::Close();
     delete source_;
     delete bookmarks_;

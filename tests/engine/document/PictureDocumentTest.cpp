@@ -280,6 +280,19 @@ TEST_F(SlideShowTest, TheCommandAgainAndClosingTheBookStopTheTimer) {
     EXPECT_FALSE(PeekMessageW(&message, host, WM_TIMER, WM_TIMER, PM_NOREMOVE));
 }
 
+TEST_F(SlideShowTest, APictureRemovedUnderTheShowStopsItsTimerWithTheBook) {
+    Album();
+    ASSERT_TRUE(Open(Device("album/p1.bmp")));
+    Run(kFnAutoPlay);
+    std::filesystem::remove(card.File("album/p2.bmp"));
+    Elapse(3000);
+    EXPECT_FALSE(engine.HasDocument());  // the folder cannot show its next picture
+    engine.CloseDocument(true);
+    Sleep(10000);
+    MSG message;
+    EXPECT_FALSE(PeekMessageW(&message, host, WM_TIMER, WM_TIMER, PM_NOREMOVE));
+}
+
 TEST_F(SlideShowTest, WithoutATimerTheShowStaysOffAndAutoSaveGoesOn) {
     Album();
     ASSERT_TRUE(Open(Device("album/p1.bmp")));
