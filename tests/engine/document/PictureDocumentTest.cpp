@@ -227,6 +227,12 @@ protected:
         Pump();
     }
     bool Running() { return !engine.IsAutoPlayStopped(); }
+    // Some timer message still comes to the host, long after any interval.
+    bool HostTimerFires() {
+        Sleep(60000);
+        MSG message;
+        return PeekMessageW(&message, host, WM_TIMER, WM_TIMER, PM_NOREMOVE);
+    }
 };
 
 TEST_F(SlideShowTest, ShowsOnePictureAWaitAndStopsAtTheLast) {
@@ -275,9 +281,7 @@ TEST_F(SlideShowTest, TheCommandAgainAndClosingTheBookStopTheTimer) {
     Run(kFnAutoPlay);
     ASSERT_TRUE(Running());
     engine.CloseDocument(true);
-    Sleep(10000);
-    MSG message;
-    EXPECT_FALSE(PeekMessageW(&message, host, WM_TIMER, WM_TIMER, PM_NOREMOVE));
+    EXPECT_FALSE(HostTimerFires());
 }
 
 TEST_F(SlideShowTest, APictureRemovedUnderTheShowStopsItsTimerWithTheBook) {
@@ -288,9 +292,7 @@ TEST_F(SlideShowTest, APictureRemovedUnderTheShowStopsItsTimerWithTheBook) {
     Elapse(3000);
     EXPECT_FALSE(engine.HasDocument());  // the folder cannot show its next picture
     engine.CloseDocument(true);
-    Sleep(10000);
-    MSG message;
-    EXPECT_FALSE(PeekMessageW(&message, host, WM_TIMER, WM_TIMER, PM_NOREMOVE));
+    EXPECT_FALSE(HostTimerFires());
 }
 
 TEST_F(SlideShowTest, WithoutATimerTheShowStaysOffAndAutoSaveGoesOn) {
