@@ -60,7 +60,8 @@ CPopMenuWnd::CPopMenuWnd(CWnd* parent) : CBaseDialog(kPopupMenuTemplate, parent)
 
 void CPopMenuWnd::SetItems(const std::vector<PopupMenuItem>& rows, int defaultIndex) {
     items = rows;
-    selected = defaultIndex;
+    // A default outside the rows selects none.
+    selected = defaultIndex >= 0 && defaultIndex < static_cast<int>(rows.size()) ? defaultIndex : -1;
 }
 
 // ---- Layout --------------------------------------------------------------------------

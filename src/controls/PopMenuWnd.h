@@ -36,7 +36,8 @@ class CPopMenuWnd : public CBaseDialog {
 public:
     explicit CPopMenuWnd(CWnd* parent);
 
-    // Copies the rows; the default row starts selected (-1 for none).
+    // Copies the rows; the default row starts selected (-1, or a row that is not there,
+    // for none).
     void SetItems(const std::vector<PopupMenuItem>& rows, int defaultIndex);
     const std::vector<PopupMenuItem>& GetItems() const { return items; }
     int GetSelected() const { return selected; }

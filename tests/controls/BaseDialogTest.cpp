@@ -284,7 +284,7 @@ TEST_F(BaseDialog, AMenuWhoseOwnerGoesAwayEndsCancelledWithoutAWindowLeft) {
 TEST_F(BaseDialog, AMenuClosedAfterATurnOfTheScreenDoesNotPaintTheOldScreen) {
     // The turn arrives while the menu slides in (the transition pumps nothing); the
     // menu then sits at the new bottom over the new width, and leaving does not paint
-    // the capture of the untturned screen.
+    // the capture of the unturned screen.
     CPopMenuWnd menu(nullptr);
     menu.SetItems({{u"白天模式", kMenuRowNormal, 2}, {u"夜间模式", kMenuRowNormal, 1}}, 0);
     menu.enterFX = FXRecord(kTransitionSlideIn, true);

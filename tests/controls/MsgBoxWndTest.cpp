@@ -6,6 +6,7 @@
 #include "controls/DialogTestSupport.h"
 #include "controls/FeedbackWnd.h"
 #include "controls/MsgBoxWnd.h"
+#include "platform/win/InputRouter.h"
 
 namespace {
 
@@ -13,9 +14,9 @@ using qmtest::DialogTest;
 
 class MessageBox : public DialogTest {
 protected:
-    // Runs a box of the type; `input` is played once it is up, given where its
-    // buttons are on the screen.
-    int Run(int type, const std::function<std::string(const RECT& b0, const RECT& b1)>& input,
+    // Runs a box of the type; once it is up, `pen` is given where its buttons are on the
+    // screen and queues its strokes, and `after` is played.
+    int Run(int type, const std::function<void(const RECT& b0, const RECT& b1)>& pen, const std::string& after,
             const WCHAR* text = u"确定要删除选中书籍吗？") {
         box.SetType(type);
         box.SetText(text);
@@ -25,9 +26,13 @@ protected:
             RECT b0 = box.GetButtonRect(0), b1 = box.GetButtonRect(1);
             OffsetRect(&b0, place.left, place.top);
             OffsetRect(&b1, place.left, place.top);
-            Play(input(b0, b1));
+            pen(b0, b1);
         });
+        Play("idle 0\n" + after);
         return int(box.DoModal());
+    }
+    int RunKeys(int type, const std::string& keys) {
+        return Run(type, [](const RECT&, const RECT&) {}, keys);
     }
     CMsgBoxWnd box;
 };
@@ -44,7 +49,7 @@ TEST_P(MessageBoxKeys, AnswerOnKeyUp) {
     const KeyCase c = GetParam();
     std::string keys;
     for (const char* k : c.keys) keys += std::string("key ") + k + "\nidle 0\n";
-    EXPECT_EQ(Run(c.type, [&](const RECT&, const RECT&) { return keys; }), c.result);
+    EXPECT_EQ(RunKeys(c.type, keys), c.result);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -59,49 +64,65 @@ INSTANTIATE_TEST_SUITE_P(
         // Another type answers the keys like one button.
         KeyCase{7, {"RIGHT", "RETURN"}, IDOK}));
 
-std::string Down(POINT p) { return "down " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n"; }
-std::string Up(POINT p) { return "up " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n"; }
 POINT Middle(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
-POINT Edge(const RECT& r) { return POINT{r.right, r.bottom}; }
+
+void Stroke(POINT from, POINT to) {
+    InputRouter::PenDown(from.x, from.y);
+    InputRouter::PenUp(to.x, to.y);
+}
 
 TEST_F(MessageBox, ATapOnAButtonAnswersWithIt) {
-    EXPECT_EQ(Run(kMessageBoxYesNo, [](const RECT&, const RECT& b1) { return Down(Middle(b1)) + Up(Middle(b1)); }),
-              IDNO);
+    EXPECT_EQ(Run(kMessageBoxYesNo, [](const RECT&, const RECT& b1) { Stroke(Middle(b1), Middle(b1)); }, ""), IDNO);
 }
 
 TEST_F(MessageBox, ButtonEdgesCountAsTheButton) {
-    EXPECT_EQ(Run(kMessageBoxOk, [](const RECT& b0, const RECT&) { return Down(Edge(b0)) + Up(Edge(b0)); }), IDOK);
+    POINT edge{};
+    EXPECT_EQ(Run(kMessageBoxOk,
+                  [&](const RECT& b0, const RECT&) {
+                      edge = POINT{b0.right, b0.bottom};
+                      Stroke(edge, edge);
+                  },
+                  ""),
+              IDOK);
 }
 
 TEST_F(MessageBox, ATapStartedOnOneButtonAndEndedOnTheOtherClosesNothing) {
-    int selectedWhilePressed = -1;
-    int result = Run(kMessageBoxYesNo, [&](const RECT& b0, const RECT& b1) {
-        Play(Down(Middle(b0)) + "idle 0\n");
-        Then([&] { selectedWhilePressed = box.GetSelected(); });
-        return Up(Middle(b1)) + "idle 0\n";
+    int selectedWhilePressed = -2;
+    POINT to{};
+    box.SetType(kMessageBoxYesNo);
+    Play("idle 0\n");
+    Then([&] {
+        RECT place = box.GetWindowPlace();
+        RECT b0 = box.GetButtonRect(0), b1 = box.GetButtonRect(1);
+        InputRouter::PenDown(place.left + Middle(b0).x, place.top + Middle(b0).y);
+        to = POINT{place.left + Middle(b1).x, place.top + Middle(b1).y};
     });
+    Play("idle 0\n");
+    Then([&] {
+        selectedWhilePressed = box.GetSelected();
+        InputRouter::PenUp(to.x, to.y);
+    });
+    Play("idle 0\n");
+    EXPECT_EQ(box.DoModal(), IDCANCEL);  // closed at the end of the script, not by the pen
     EXPECT_EQ(selectedWhilePressed, 0);
-    EXPECT_EQ(result, IDCANCEL);  // closed at the end of the script, not by the tap
     EXPECT_EQ(box.GetSelected(), -1);
 }
 
 TEST_F(MessageBox, AnotherTypeHasNoButtonToTap) {
-    EXPECT_EQ(Run(7, [](const RECT& b0, const RECT&) { return Down(Middle(b0)) + Up(Middle(b0)) + "idle 0\n"; }),
-              IDCANCEL);
+    EXPECT_EQ(Run(7, [](const RECT& b0, const RECT&) { Stroke(Middle(b0), Middle(b0)); }, "idle 0\n"), IDCANCEL);
 }
 
 TEST_F(MessageBox, F4ShowsTheTaskBarAndKeepsTheBoxOpen) {
     ShowTaskBar(false);
     bool shown = false, open = false;
-    int result = Run(kMessageBoxOk, [&](const RECT&, const RECT&) {
-        Play("key 115\nidle 0\n");  // F4
-        Then([&] {
-            shown = qmtest::TaskBarShown();
-            open = box.IsWindowVisible();
-        });
-        return std::string("key ESCAPE\n");
+    box.SetText(u"好");
+    Play("idle 0\nkey 115\nidle 0\n");  // F4
+    Then([&] {
+        shown = qmtest::TaskBarShown();
+        open = box.IsWindowVisible();
     });
-    EXPECT_EQ(result, IDCANCEL);
+    Play("key ESCAPE\n");
+    EXPECT_EQ(box.DoModal(), IDCANCEL);
     EXPECT_TRUE(shown);
     EXPECT_TRUE(open);
 }
@@ -137,6 +158,20 @@ TEST_F(MessageBox, ALongMessageWrapsWithinTheScreenAndTheBoxGrowsDownwards) {
     EXPECT_NEAR(longPlace.left, screenWidth - longPlace.right, 1);
     EXPECT_NEAR(longPlace.top, screenHeight - longPlace.bottom, 1);
     EXPECT_NEAR(shortText.left, (shortPlace.right - shortPlace.left) - shortText.right, 1);
+}
+
+TEST_F(MessageBox, ATurnOfTheScreenCentresItOnTheNewScreen) {
+    RECT before{}, after{};
+    box.SetText(u"确定要删除选中书籍吗？");
+    Play("idle 0\n");
+    Then([&] { before = box.GetWindowPlace(); });
+    Play("rotate\nidle 0\n");
+    Then([&] { box.GetWindowRect(&after); });
+    Play("key ESCAPE\n");
+    box.DoModal();
+    EXPECT_NEAR(after.left, 640 - after.right, 1);
+    EXPECT_NEAR(after.top, 480 - after.bottom, 1);
+    EXPECT_NE(before.top, after.top);
 }
 
 // ---- The please-wait window ----------------------------------------------------------

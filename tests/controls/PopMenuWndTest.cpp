@@ -7,6 +7,7 @@
 #include "controls/DialogTestSupport.h"
 #include "controls/MsgBoxWnd.h"
 #include "controls/PopMenuWnd.h"
+#include "platform/win/InputRouter.h"
 #include "engine/EngineFixture.h"
 #include "support/TempDir.h"
 
@@ -30,8 +31,9 @@ protected:
         menu->GetWindowRect(&window);
         return POINT{window.left + (r.left + r.right) / 2, window.top + (r.top + r.bottom) / 2};
     }
-    static std::string Pen(const char* verb, POINT p) {
-        return std::string(verb) + " " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n";
+    static void Stroke(POINT from, POINT to) {
+        InputRouter::PenDown(from.x, from.y);
+        InputRouter::PenUp(to.x, to.y);
     }
 };
 
@@ -89,7 +91,8 @@ TEST_P(PopupMenuKeys, UpAndDownWrapAround) {
 INSTANTIATE_TEST_SUITE_P(Cases, PopupMenuKeys,
                          ::testing::Values(KeyCase{-1, {"UP"}, 0}, KeyCase{-1, {"DOWN"}, 0}, KeyCase{0, {"UP"}, 2},
                                            KeyCase{2, {"DOWN"}, 0}, KeyCase{0, {"DOWN", "DOWN"}, 2},
-                                           KeyCase{1, {"UP", "UP", "UP"}, 1}, KeyCase{1, {"LEFT", "SPACE"}, 1}));
+                                           KeyCase{1, {"UP", "UP", "UP"}, 1}, KeyCase{1, {"LEFT", "SPACE"}, 1},
+                                           KeyCase{7, {}, -1}, KeyCase{7, {"UP"}, 0}));
 
 TEST_F(PopupMenu, EnterRightAwayChoosesTheDefaultRow) {
     Play("key RETURN\n");
@@ -108,12 +111,11 @@ TEST_F(PopupMenu, EnterWithoutASelectionKeepsTheMenuOpen) {
 TEST_F(PopupMenu, ATapChoosesItsRowAndATapFromOneRowToAnotherChoosesNothing) {
     int selectedAfterSlip = -2;
     Play("idle 0\n");
+    Then([&] { Stroke(RowPoint(0), RowPoint(1)); });
+    Play("idle 0\n");
     Then([&] {
-        Play(Pen("down", RowPoint(0)) + Pen("up", RowPoint(1)) + "idle 0\n");
-        Then([&] {
-            selectedAfterSlip = Current()->GetSelected();
-            Play(Pen("down", RowPoint(2)) + Pen("up", RowPoint(2)));
-        });
+        selectedAfterSlip = Current()->GetSelected();
+        Stroke(RowPoint(2), RowPoint(2));
     });
     EXPECT_EQ(ShowPopupMenu(kThreeRows, 0, nullptr, nullptr), 32797);
     EXPECT_EQ(selectedAfterSlip, -1);
@@ -126,12 +128,11 @@ TEST_F(PopupMenu, ATapOutsideTheRowsClearsTheSelection) {
         RECT window;
         Current()->GetWindowRect(&window);
         POINT margin{window.left + 2, window.top + 2};
-        Play(Pen("down", margin) + Pen("up", margin) + "idle 0\n");
-        Then([&] {
-            selected = Current()->GetSelected();
-            Play("key ESCAPE\n");
-        });
+        Stroke(margin, margin);
     });
+    Play("idle 0\n");
+    Then([&] { selected = Current()->GetSelected(); });
+    Play("key ESCAPE\n");
     EXPECT_EQ(ShowPopupMenu(kThreeRows, 0, nullptr, nullptr), IDCANCEL);
     EXPECT_EQ(selected, -1);
 }
