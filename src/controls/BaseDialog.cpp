@@ -224,6 +224,22 @@ HBITMAP CBaseDialog::RenderPanels(CScrollPanel* scroll, CToolbarPanel* buttons, 
     return surface.DetachBitmap();
 }
 
+HBITMAP CBaseDialog::RenderPicture(int width, int height, const std::function<void(HDC)>& draw) {
+    CMemoryDC picture(nullptr, width, height, true);
+    if (picture.IsEmpty()) return nullptr;
+    draw(picture.dc);
+    PaintExtra(picture.dc);
+    return picture.DetachBitmap();
+}
+
+void CBaseDialog::PaintThroughSurface(int width, int height, const std::function<void(HDC)>& draw) {
+    CPaintDC paint(this);
+    CMemoryDC surface(paint.m_hDC, width, height, true);
+    if (surface.IsEmpty()) return;
+    draw(surface.dc);
+    BitBlt(paint.m_hDC, 0, 0, surface.width, surface.height, surface.dc, 0, 0, SRCCOPY);
+}
+
 void CBaseDialog::PaintExtra(HDC) {}
 
 void CBaseDialog::Relayout() {}

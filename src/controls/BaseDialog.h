@@ -5,6 +5,8 @@
 // let go while another program has the foreground, and a relayout when the screen
 // turns. Full-screen pages build themselves with the standard-page steps below.
 
+#include <functional>
+
 #include "graphics/FXRecord.h"
 #include "platform/afx/AfxWin.h"
 
@@ -97,6 +99,10 @@ protected:
     // A bitmap as large as the screen (or the client area) with the panels painted on it
     // at their rectangles in that bitmap's coordinates.
     HBITMAP RenderPanels(CScrollPanel* scroll, CToolbarPanel* buttons, CToolbarPanel* buttons2, bool clientOnly);
+    // For windows that draw themselves: a new picture of the size, drawn by draw and
+    // then PaintExtra (their snapshot), and WM_PAINT through a memory surface.
+    HBITMAP RenderPicture(int width, int height, const std::function<void(HDC)>& draw);
+    void PaintThroughSurface(int width, int height, const std::function<void(HDC)>& draw);
 
     bool lostForeground = false;
     HBITMAP savedBackground = nullptr;

@@ -123,9 +123,5 @@ void CMessageWnd::DrawWindow(HDC dc) {
 }
 
 HBITMAP CMessageWnd::CreateSnapshot() {
-    CMemoryDC picture(nullptr, frameRect.right, frameRect.bottom, true);
-    if (picture.IsEmpty()) return nullptr;
-    DrawWindow(picture.dc);
-    PaintExtra(picture.dc);
-    return picture.DetachBitmap();
+    return RenderPicture(frameRect.right, frameRect.bottom, [this](HDC dc) { DrawWindow(dc); });
 }

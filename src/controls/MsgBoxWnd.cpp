@@ -124,11 +124,7 @@ void CMsgBoxWnd::DrawWindow(HDC dc) {
 }
 
 void CMsgBoxWnd::OnPaint() {
-    CPaintDC paint(this);
-    CMemoryDC surface(paint.m_hDC, frameRect.right, frameRect.bottom, true);
-    if (surface.IsEmpty()) return;
-    DrawWindow(surface.dc);
-    BitBlt(paint.m_hDC, 0, 0, surface.width, surface.height, surface.dc, 0, 0, SRCCOPY);
+    PaintThroughSurface(frameRect.right, frameRect.bottom, [this](HDC dc) { DrawWindow(dc); });
 }
 
 int ShowMessageBox(CReaderEngine* engine, const WCHAR* text, int type) {

@@ -149,19 +149,11 @@ void CPopMenuWnd::DrawWindow(HDC dc) {
 }
 
 HBITMAP CPopMenuWnd::CreateSnapshot() {
-    CMemoryDC surface(nullptr, layout.right, layout.bottom, true);
-    if (surface.IsEmpty()) return nullptr;
-    DrawWindow(surface.dc);
-    PaintExtra(surface.dc);
-    return surface.DetachBitmap();
+    return RenderPicture(layout.right, layout.bottom, [this](HDC dc) { DrawWindow(dc); });
 }
 
 void CPopMenuWnd::OnPaint() {
-    CPaintDC paint(this);
-    CMemoryDC surface(paint.m_hDC, layout.right, layout.bottom, true);
-    if (surface.IsEmpty()) return;
-    DrawWindow(surface.dc);
-    BitBlt(paint.m_hDC, 0, 0, surface.width, surface.height, surface.dc, 0, 0, SRCCOPY);
+    PaintThroughSurface(layout.right, layout.bottom, [this](HDC dc) { DrawWindow(dc); });
 }
 
 BOOL CPopMenuWnd::OnEraseBkgnd(CDC*) { return TRUE; }

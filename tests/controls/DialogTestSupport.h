@@ -190,6 +190,13 @@ inline std::string RectText(const RECT& r) {
            std::to_string(r.bottom);
 }
 
+// Each key pressed and released, the program idle before the next.
+inline std::string KeyScript(const std::vector<const char*>& keys) {
+    std::string script;
+    for (const char* key : keys) script += std::string("key ") + key + "\nidle 0\n";
+    return script;
+}
+
 inline std::string Tap(int x, int y) { return "tap " + std::to_string(x) + " " + std::to_string(y) + "\n"; }
 
 }  // namespace qmtest

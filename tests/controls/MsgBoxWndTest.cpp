@@ -47,9 +47,7 @@ class MessageBoxKeys : public MessageBox, public ::testing::WithParamInterface<K
 
 TEST_P(MessageBoxKeys, AnswerOnKeyUp) {
     const KeyCase c = GetParam();
-    std::string keys;
-    for (const char* k : c.keys) keys += std::string("key ") + k + "\nidle 0\n";
-    EXPECT_EQ(RunKeys(c.type, keys), c.result);
+    EXPECT_EQ(RunKeys(c.type, qmtest::KeyScript(c.keys)), c.result);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -128,28 +126,23 @@ TEST_F(MessageBox, F4ShowsTheTaskBarAndKeepsTheBoxOpen) {
 }
 
 TEST_F(MessageBox, ALongMessageWrapsWithinTheScreenAndTheBoxGrowsDownwards) {
-    RECT shortPlace{}, longPlace{}, longText{}, shortText{};
-    {
-        CMsgBoxWnd shortBox;
-        shortBox.SetText(u"保存主题模板失败！");
+    // Where a box of the text sits, and its text in it.
+    auto layOut = [&](const std::u16string& text, RECT* place, RECT* textRect) {
+        CMsgBoxWnd laidOut;
+        laidOut.SetText(text.c_str());
         Play("idle 0\n");
         Then([&] {
-            shortPlace = shortBox.GetWindowPlace();
-            shortText = shortBox.GetTextRect();
+            *place = laidOut.GetWindowPlace();
+            *textRect = laidOut.GetTextRect();
         });
         Play("key ESCAPE\n");
-        shortBox.DoModal();
-    }
+        laidOut.DoModal();
+    };
+    RECT shortPlace{}, longPlace{}, longText{}, shortText{};
+    layOut(u"保存主题模板失败！", &shortPlace, &shortText);
     std::u16string longMessage;
     for (int i = 0; i < 12; ++i) longMessage += u"这是一条很长的消息，";
-    box.SetText(longMessage.c_str());
-    Play("idle 0\n");
-    Then([&] {
-        longPlace = box.GetWindowPlace();
-        longText = box.GetTextRect();
-    });
-    Play("key ESCAPE\n");
-    box.DoModal();
+    layOut(longMessage, &longPlace, &longText);
     int screenWidth = 480, screenHeight = 640;
     EXPECT_LE(longPlace.right - longPlace.left, screenWidth - ScaleX(15));
     EXPECT_GT(longPlace.bottom - longPlace.top, shortPlace.bottom - shortPlace.top);

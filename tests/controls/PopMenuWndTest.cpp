@@ -78,10 +78,8 @@ class PopupMenuKeys : public PopupMenu, public ::testing::WithParamInterface<Key
 
 TEST_P(PopupMenuKeys, UpAndDownWrapAround) {
     const KeyCase k = GetParam();
-    std::string keys;
-    for (const char* key : k.keys) keys += std::string("key ") + key + "\nidle 0\n";
     int selected = -2;
-    Play(keys);
+    Play(qmtest::KeyScript(k.keys));
     Then([&] { selected = Current()->GetSelected(); });
     Play("key ESCAPE\n");
     EXPECT_EQ(ShowPopupMenu(kThreeRows, k.defaultRow, nullptr, nullptr), IDCANCEL);
