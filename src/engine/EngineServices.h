@@ -22,6 +22,8 @@ struct EngineServices {
     // The chosen index of the engine's history, or -1.
     int (*ShowReadHisDlg)(CReaderEngine* engine, CWnd* parent) = nullptr;
     int (*ShowChapterDlg)(CReaderEngine* engine, CWnd* parent) = nullptr;
+    // The picture settings page: fit and alignment, edited in the engine's settings.
+    int (*ShowPicNormalSettingDlg)(CReaderEngine* engine, CWnd* parent) = nullptr;
     // A new please-wait window, or null.
     CFeedbackWndBase* (*CreateFeedbackWnd)() = nullptr;
     // Hides the please-wait window shown last, if any, without deleting it.
