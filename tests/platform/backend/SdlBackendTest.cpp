@@ -91,15 +91,28 @@ private:
 
 }  // namespace
 
-using SdlWindow = WindowTest;
+// Each test has the window open, or is skipped where there is no display.
+class SdlWindow : public WindowTest {
+protected:
+    void SetUp() override {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display) GTEST_SKIP() << "no X display";
+        audio_ = std::make_unique<ScopedEnv>("SDL_AUDIODRIVER", "dummy");
+        std::string why;
+        run_ = std::make_unique<SdlRun>(&why);
+        ASSERT_TRUE(SdlBackend::Instance().IsOpen()) << why;
+    }
+    void TearDown() override {
+        run_.reset();
+        audio_.reset();
+    }
+
+private:
+    std::unique_ptr<ScopedEnv> audio_;
+    std::unique_ptr<SdlRun> run_;
+};
 
 TEST_F(SdlWindow, ShowsTheCaptionAndKeysAndTheMouseArrive) {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "no X display";
-    ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
-    std::string why;
-    SdlRun run(&why);
-    ASSERT_TRUE(SdlBackend::Instance().IsOpen()) << why;
     // The screen goes to the window through the software renderer, unless the
     // environment asks for another.
     SDL_RendererInfo renderer{};
@@ -148,12 +161,6 @@ TEST_F(SdlWindow, ShowsTheCaptionAndKeysAndTheMouseArrive) {
 }
 
 TEST_F(SdlWindow, AScriptStepAfterInputSeesTheInputHandled) {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "no X display";
-    ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
-    std::string why;
-    SdlRun run(&why);
-    ASSERT_TRUE(SdlBackend::Instance().IsOpen()) << why;
     ScreenBuffer::Instance().Resize(240, 320);
     HWND main = MakeTop("main", RECT{0, 0, 240, 320});
     bool tapped = false;
@@ -183,7 +190,6 @@ TEST_F(SdlWindow, AScriptStepAfterInputSeesTheInputHandled) {
     SdlBackend::Instance().Player().Append(std::move(steps));
     EXPECT_TRUE(PumpUntil([&] { return done; }));
     EXPECT_EQ(seen & 0xFFFFFF, 0xFF0000u);
-    SdlBackend::Instance().Player().Clear();
 }
 #endif
 
