@@ -2,7 +2,7 @@
 // keys, and over it a message box of each kind, the three menus of the reader, the
 // please-wait window and a page with an edit box that takes typed Chinese. Screenshots
 // at both screen sizes go to <build>/dialog-screenshots/ to be looked at; the frames of
-// the day or night menu sliding in go to <build>/dialog-screenshots/frames-<size>/.
+// the day or night menu sliding in go to <build>/dialog-screenshots/<look>-frames-<width>/.
 
 #include <gtest/gtest.h>
 
@@ -81,24 +81,37 @@ enum DemoCommand {
 
 struct Size {
     int width, height;
+    int style = kUIStyleModern;
+    const char* name = "modern";
 };
 
+// As in the program, every page and box is owned by the main window.
 class DialogScreenshots : public qmtest::DialogTest, public ::testing::WithParamInterface<Size> {
 protected:
+    DialogScreenshots() {
+        main.Make(GetParam().width, GetParam().height);
+        app.m_pMainWnd = &main;
+    }
+    ~DialogScreenshots() override { app.m_pMainWnd = nullptr; }
+
     std::string Shot(const std::string& what) {
         const Size s = GetParam();
-        std::string path = ShotPath(what + "-" + std::to_string(s.width) + "x" + std::to_string(s.height));
+        std::string path =
+            ShotPath(std::string(s.name) + "-" + what + "-" + std::to_string(s.width) + "x" + std::to_string(s.height));
         shots.push_back(path);
-        return "idle 0\nwait 10\nidle 0\nwait 10\nshot " + path + "\n";
+        return "shot " + path + "\n";
     }
     std::vector<std::string> shots;
+    CWinApp app;
+    qmtest::CCommandPage main;
     qmtest::ProgramFolder folder;
     qmtest::TestEngine engine;
 };
 
 TEST_P(DialogScreenshots, EveryWindowOfTheToolkitAsAUserSeesIt) {
     const Size size = GetParam();
-    qmtest::UseScreenAndStyle(size.width, size.height);
+    qmtest::UseScreenAndStyle(size.width, size.height, size.style);
+    main.MoveWindow(0, 0, size.width, size.height, FALSE);
     std::u16string zip = folder.Device("合集.zip");
     engine.fakes[zip] = qmtest::FakeBookSpec{{{u"上卷.txt", u"甲。", {}}, {u"下卷.txt", u"乙。", {}}}};
     ASSERT_TRUE(engine.OpenAtSavedPosition(zip.c_str()));
@@ -135,7 +148,7 @@ TEST_P(DialogScreenshots, EveryWindowOfTheToolkitAsAUserSeesIt) {
               Shot("message-one-button-selected") + "key RETURN\nidle 0\n";
     script += "command " + std::to_string(kShowTwoButtons) + "\nidle 0\nkey RIGHT\nkey RIGHT\n" +
               Shot("message-two-buttons") + "key ESCAPE\nidle 0\n";
-    std::string frames = ShotPath("frames-" + std::to_string(size.width));
+    std::string frames = ShotPath(std::string(size.name) + "-frames-" + std::to_string(size.width));
     frames = frames.substr(0, frames.size() - 4);
     script += "frames " + frames + "\ncommand " + std::to_string(kShowDayNight) + "\nidle 0\nframes off\n" +
               Shot("menu-day-night") + "key DOWN\n" + Shot("menu-day-night-second") + "key ESCAPE\nidle 0\n";
@@ -159,9 +172,11 @@ TEST_P(DialogScreenshots, EveryWindowOfTheToolkitAsAUserSeesIt) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, DialogScreenshots, ::testing::Values(Size{480, 640}, Size{240, 320}),
+INSTANTIATE_TEST_SUITE_P(Looks, DialogScreenshots,
+                         ::testing::Values(Size{480, 640}, Size{240, 320}, Size{480, 640, kUIStyleClassic, "classic"}),
                          [](const ::testing::TestParamInfo<Size>& info) {
-                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                             return std::string(info.param.name) + std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
                          });
 
 }  // namespace

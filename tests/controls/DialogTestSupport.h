@@ -154,6 +154,10 @@ public:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
         int id = LOWORD(wParam);
         commands.push_back(id);
+        if (id == kRowSize) {
+            size.SetValueText(FormatWide(u"%d", size.GetValue()));
+            size.Invalidate(false);
+        }
         if (onCommand && onCommand(id)) return TRUE;
         return CBaseDialog::OnCommand(wParam, lParam);
     }
