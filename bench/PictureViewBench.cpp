@@ -87,6 +87,37 @@ double PlainScaleMs() {
     });
 }
 
+// The parts of opening, each timed on its own: decoding the file through the imaging
+// codec, pre-rendering the decoded picture, and the first paint of the opened view.
+struct OpeningParts {
+    double decode = 0, prerender = 0, paint = 0;
+};
+
+OpeningParts TimeParts(Viewer& viewer, const std::string& path, bool* ok) {
+    OpeningParts parts;
+    std::u16string device = HostPathToDevice(path);
+    IImagingFactory* factory = CreateImagingFactory();
+    std::vector<IImage*> images;
+    parts.decode = bench::MedianMs(5, [&] {
+        IImage* image = nullptr;
+        if (!factory || FAILED(factory->CreateImageFromFile(reinterpret_cast<const WCHAR*>(device.c_str()), &image)))
+            *ok = false;
+        images.push_back(image);
+    });
+    if (factory) factory->Release();
+    std::vector<double> prerenders;
+    for (IImage* image : images) {
+        CImageObject picture;
+        auto start = std::chrono::steady_clock::now();
+        if (!picture.Attach(image, false, true)) *ok = false;
+        prerenders.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(prerenders.begin(), prerenders.end());
+    parts.prerender = prerenders[prerenders.size() / 2];
+    parts.paint = bench::MedianMs(5, [&] { viewer.host.Repaint(); });
+    return parts;
+}
+
 bool OpenLargePhoto(const std::string& dir) {
     std::string path = dir + "/large.jpg";
     std::string jpeg = qmtest::EncodeJpeg(4000, 3000, [](int x, int y) { return Photo(x, y, 4000, 3000); });
@@ -98,6 +129,7 @@ bool OpenLargePhoto(const std::string& dir) {
         if (!viewer.Open(path)) ok = false;
         viewer.host.Repaint();
     });
+    OpeningParts parts = TimeParts(viewer, path, &ok);
     // The copy is made once per picture: each run loads the picture again first.
     std::vector<double> prescales;
     for (int run = 0; run < 5; ++run) {
@@ -112,6 +144,8 @@ bool OpenLargePhoto(const std::string& dir) {
     double prescale = prescales[prescales.size() / 2];
     std::printf("open 4000x3000 JPEG (%zu bytes) and show it fitted at 480x640: %.1f ms%s\n", jpeg.size(), ours,
                 ok ? "" : " (FAILED)");
+    std::printf("  ours:  decode %.1f ms, pre-render %.1f ms, first paint %.1f ms\n", parts.decode, parts.prerender,
+                parts.paint);
     std::printf("  zoom copy at a pen zoom (800x600, not part of opening): %.1f ms\n", prescale);
     if (std::system("command -v djpeg >/dev/null 2>&1") != 0) {
         std::printf("djpeg is not installed (package libjpeg-turbo-progs): comparison skipped\n");
@@ -123,7 +157,8 @@ bool OpenLargePhoto(const std::string& dir) {
     });
     double scale = PlainScaleMs();
     double target = 1.5 * (djpeg + scale);
-    std::printf("  djpeg -scale 1/4: %.1f ms, plain scale 1000x750 to 480x360: %.1f ms\n", djpeg, scale);
+    std::printf("  djpeg: decode -scale 1/4 %.1f ms (process start included), plain scale 1000x750 to 480x360 %.1f ms\n",
+                djpeg, scale);
     std::printf("  target at most 1.5 x %.1f = %.1f ms: ratio %.2f, %s\n", djpeg + scale, target,
                 ours / (djpeg + scale), Verdict(ours <= target));
     return ok;

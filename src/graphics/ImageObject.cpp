@@ -103,9 +103,13 @@ int CImageObject::Prerender(bool releaseImage) {
     bool drawn = false;
     if (old) {
         RECT all{0, 0, width, height};
-        HBRUSH brush = CreateSolidBrush(key.ToColorRef());
-        FillRect(dc, &all, brush);
-        DeleteObject(brush);
+        // An opaque picture covers every pixel, so only one with alpha shows the key colour.
+        ImageInfo info{};
+        if (FAILED(image->GetImageInfo(&info)) || (info.Flags & ImageFlagsHasAlpha)) {
+            HBRUSH brush = CreateSolidBrush(key.ToColorRef());
+            FillRect(dc, &all, brush);
+            DeleteObject(brush);
+        }
         drawn = SUCCEEDED(image->Draw(dc, &all, nullptr));
     }
     if (!drawn) {
