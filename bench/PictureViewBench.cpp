@@ -88,19 +88,26 @@ double PlainScaleMs() {
 }
 
 // The parts of opening, each timed on its own: decoding the file through the imaging
-// codec, pre-rendering the decoded picture, and the first paint of the opened view.
+// codec at the size the document chose, pre-rendering the decoded picture, and the
+// first paint of the opened view.
 struct OpeningParts {
     double decode = 0, prerender = 0, paint = 0;
+    int decodedWidth = 0, decodedHeight = 0;
 };
 
 OpeningParts TimeParts(Viewer& viewer, const std::string& path, bool* ok) {
     OpeningParts parts;
+    const CImageObject& shown = viewer.Document()->GetPicture();
+    parts.decodedWidth = shown.decodedWidth;
+    parts.decodedHeight = shown.decodedHeight;
     std::u16string device = HostPathToDevice(path);
     IImagingFactory* factory = CreateImagingFactory();
     std::vector<IImage*> images;
     parts.decode = bench::MedianMs(5, [&] {
         IImage* image = nullptr;
-        if (!factory || FAILED(factory->CreateImageFromFile(reinterpret_cast<const WCHAR*>(device.c_str()), &image)))
+        if (!factory || FAILED(factory->CreateImageFromFileAtSize(reinterpret_cast<const WCHAR*>(device.c_str()),
+                                                                  UINT(parts.decodedWidth), UINT(parts.decodedHeight),
+                                                                  &image)))
             *ok = false;
         images.push_back(image);
     });
@@ -142,11 +149,26 @@ bool OpenLargePhoto(const std::string& dir) {
     }
     std::sort(prescales.begin(), prescales.end());
     double prescale = prescales[prescales.size() / 2];
+    // A zoom to one picture pixel per screen pixel needs every pixel: the picture is
+    // decoded again, whole, at the next paint.
+    std::vector<double> wholes;
+    for (int run = 0; run < 5; ++run) {
+        CWinCEPictureDocument* document = viewer.Document();
+        if (!document->LoadPicture()) ok = false;
+        auto start = std::chrono::steady_clock::now();
+        document->ZoomTo(1.0);
+        viewer.host.Repaint();
+        wholes.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        if (document->GetPicture().IsReduced()) ok = false;
+    }
+    std::sort(wholes.begin(), wholes.end());
     std::printf("open 4000x3000 JPEG (%zu bytes) and show it fitted at 480x640: %.1f ms%s\n", jpeg.size(), ours,
                 ok ? "" : " (FAILED)");
-    std::printf("  ours:  decode %.1f ms, pre-render %.1f ms, first paint %.1f ms\n", parts.decode, parts.prerender,
-                parts.paint);
+    std::printf("  ours: decode to %dx%d %.1f ms, pre-render %.1f ms, first paint %.1f ms\n", parts.decodedWidth,
+                parts.decodedHeight, parts.decode, parts.prerender, parts.paint);
     std::printf("  zoom copy at a pen zoom (800x600, not part of opening): %.1f ms\n", prescale);
+    std::printf("  zoom to actual size, decoding the whole picture again (not part of opening): %.1f ms\n",
+                wholes[wholes.size() / 2]);
     if (std::system("command -v djpeg >/dev/null 2>&1") != 0) {
         std::printf("djpeg is not installed (package libjpeg-turbo-progs): comparison skipped\n");
         return ok;
