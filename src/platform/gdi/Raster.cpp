@@ -10,6 +10,10 @@
 #include "platform/gdi/Blit.h"
 #include "platform/gdi/Fill.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace gdi {
 
 namespace {
@@ -62,7 +66,15 @@ void CopyWords(const uint32_t* s, uint32_t* d, int n, uint32_t keep) {
         std::memmove(d, s, 4 * static_cast<size_t>(n));
         return;
     }
-    for (int i = 0; i < n; ++i) d[i] = s[i] & keep;
+    int i = 0;
+#ifdef __SSE2__
+    const __m128i mask = _mm_set1_epi32(static_cast<int>(keep));
+    for (; i + 4 <= n; i += 4) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_and_si128(v, mask));
+    }
+#endif
+    for (; i < n; ++i) d[i] = s[i] & keep;
 }
 
 }  // namespace
