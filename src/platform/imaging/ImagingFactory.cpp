@@ -263,7 +263,7 @@ public:
         // A header is near the front; only one behind large metadata needs the whole file.
         std::vector<uint8_t> bytes;
         FileRead read = ReadFileBytes(filename, kHeaderBytes, &bytes);
-        if (read == FileRead::Failed) return E_FAIL;
+        if (read == FileRead::Failed || !HasJpegSignature(bytes.data(), bytes.size())) return E_FAIL;
         if (SUCCEEDED(GetReducibleSizeFromBuffer(bytes.data(), static_cast<UINT>(bytes.size()), size))) return S_OK;
         if (read == FileRead::Whole || ReadFileBytes(filename, kMaxFileBytes, &bytes) != FileRead::Whole) return E_FAIL;
         return GetReducibleSizeFromBuffer(bytes.data(), static_cast<UINT>(bytes.size()), size);

@@ -134,7 +134,7 @@ std::unique_ptr<Picture> DecodeJpeg(const uint8_t* data, size_t size, DecodeSize
 }
 
 bool ReadJpegSize(const uint8_t* data, size_t size, int* width, int* height) {
-    if (!data || size < 3 || data[0] != 0xFF || data[1] != 0xD8 || data[2] != 0xFF) return false;
+    if (!HasJpegSignature(data, size)) return false;
     return WithDecompressor([&](jpeg_decompress_struct* cinfo) {
         if (!ReadHeader(cinfo, data, size)) return false;
         *width = static_cast<int>(cinfo->image_width);

@@ -78,9 +78,13 @@ size_t ByteReader::Take(uint8_t* out, size_t n) {
     return n;
 }
 
+bool HasJpegSignature(const uint8_t* data, size_t size) {
+    return data && size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
+}
+
 std::unique_ptr<Picture> DecodePicture(const uint8_t* data, size_t size, DecodeSize least) {
     if (!data || size < 4) return nullptr;
-    if (data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) return DecodeJpeg(data, size, least);
+    if (HasJpegSignature(data, size)) return DecodeJpeg(data, size, least);
     if (std::memcmp(data, "\x89PNG", 4) == 0) return DecodePng(data, size);
     if (std::memcmp(data, "GIF8", 4) == 0) return DecodeGif(data, size);
     if (data[0] == 'B' && data[1] == 'M') return DecodeBmp(data, size);

@@ -71,6 +71,8 @@ std::unique_ptr<Picture> DecodeJpeg(const uint8_t* data, size_t size, DecodeSize
 std::unique_ptr<Picture> DecodePng(const uint8_t* data, size_t size);
 std::unique_ptr<Picture> DecodeGif(const uint8_t* data, size_t size);
 std::unique_ptr<Picture> DecodeBmp(const uint8_t* data, size_t size);
+// The bytes begin as a JPEG does.
+bool HasJpegSignature(const uint8_t* data, size_t size);
 // Chooses the decoder by the file's signature.
 std::unique_ptr<Picture> DecodePicture(const uint8_t* data, size_t size, DecodeSize least = {});
 // The size of a JPEG from its header alone; false for anything else, and for a header
