@@ -2,8 +2,9 @@
 // afterwards), through the real engine drawing into a 480 x 640 window:
 //   opening a 4000 x 3000 JPEG and presenting it fitted, against djpeg -scale 1/4 of
 //   libjpeg-turbo's tools on the same file (process start included) plus a plain scale
-//   of its 1000 x 750 output to the fitted 480 x 360; the zoom copy is made only when a
-//   pen zoom begins, so it is timed apart;
+//   of its 1000 x 750 output to the fitted 480 x 360, with our decode, pre-render and
+//   first paint apart; the zoom copy is made only when a pen zoom begins, and a zoom to
+//   actual size decodes the whole picture again, so both are timed apart;
 //   paging through a folder of 500 pictures (photographs of 0.3 to 1.9 megapixels), in a
 //   fresh process each, its peak resident memory against the same for 50 pictures;
 //   one drag step on a picture zoomed to twice its size.
