@@ -1,10 +1,9 @@
 #include "app/ReaderApp.h"
 
 #include "app/PlaceholderMainDlg.h"
-#include "controls/ControlServices.h"
 #include "controls/ScreenMetrics.h"
-#include "engine/EngineServices.h"
 #include "graphics/UIStyle.h"
+#include "pages/PageServices.h"
 #include "platform/device/Com.h"
 #include "platform/shell/Shell.h"
 #include "platform/win/Handle.h"
@@ -32,7 +31,7 @@ CReaderApp::CReaderApp() {
     // The program's own resources are there before anything can ask for them.
     RegisterDialogFrames();
     RegisterPictureResources();
-    FillControlServices(GetEngineServices());
+    InstallPageServices();
 }
 
 CReaderApp::~CReaderApp() { ReleaseSingleInstanceMutex(&mutex); }
