@@ -1,0 +1,213 @@
+// The text document's scroll modes: how the page moves by a page, a line, some pixels,
+// round the endless ring, or under the pen. The pixel and fling modes keep the page's
+// lines where they are drawn and let the pixel offset move them; lines leave at one end
+// and are laid out at the other as they come into the text area.
+
+#include <algorithm>
+
+#include "engine/ReaderEngine.h"
+#include "engine/document/TextDocument.h"
+#include "engine/typeset/Typesetting.h"
+
+namespace {
+
+// The page seen across its lines: across positions grow from the first line towards
+// the later ones (down the screen upright, leftwards in turned text), so that both text
+// directions share one arithmetic.
+struct AcrossAxis {
+    bool vertical = false;
+    RECT area{};
+    int start = 0;   // the text area's edge the first line is nearest
+    int end = 0;     // its far edge, where new lines come in
+    int origin = 0;  // where the first line's band begins
+    int pitch = 1;   // line height
+    int band = 0;    // the font size: the part of a line that shows
+
+    // The screen rectangle of the text area between two across positions.
+    RECT Band(int from, int to) const {
+        if (vertical) return RECT{-to, area.top, -from, area.bottom};
+        return RECT{area.left, from, area.right, to};
+    }
+    RECT Row(int row, int widen) const {
+        return Band(origin + row * pitch - widen, origin + (row + 1) * pitch + widen);
+    }
+};
+
+AcrossAxis MakeAxis(const TypesetPage& page, const ReadingSettings& settings) {
+    AcrossAxis axis;
+    axis.vertical = settings.viewLayout.verticalText;
+    GetTextAreaRect(settings, &axis.area, false);
+    axis.pitch = std::max(1, settings.textStyle.font.GetLinePitch());
+    axis.band = settings.textStyle.font.size;
+    PagePoint origin = PageOrigin(page);
+    if (axis.vertical) {
+        axis.start = -axis.area.right;
+        axis.end = -axis.area.left;
+        axis.origin = -origin.x;
+    } else {
+        axis.start = axis.area.top;
+        axis.end = axis.area.bottom;
+        axis.origin = origin.y;
+    }
+    return axis;
+}
+
+int CeilDiv(int a, int b) { return a <= 0 ? 0 : (a + b - 1) / b; }
+
+}  // namespace
+
+BOOL CTextDocument::AutoScrollStep(int pixels, RECT& dirty) {
+    GetTextAreaRect(Settings(), &dirty, false);
+    if (!IsOpen() || IsAutoPlayStopped()) return 0;
+    switch (Settings().runningScroll.mode) {
+        case kScrollPage:
+            return ScrollPageStep();
+        case kScrollLine:
+            return ScrollLineStep();
+        case kScrollPixel:
+            return ScrollPixelStep(dirty);
+        case kScrollEndless:
+            return ScrollEndlessStep(dirty);
+        case kScrollFling:
+            return ScrollByPixels(pixels, dirty);
+        default:
+            return 0;
+    }
+}
+
+int CTextDocument::PixelStepSpeed() {
+    const ReadingSettings& settings = Settings();
+    return std::clamp(settings.runningScroll.speed, 1, std::max(1, settings.textStyle.font.size));
+}
+
+BOOL CTextDocument::ScrollPageStep() {
+    if (IsAtEnd()) return 0;
+    PageDown();
+    return 1;
+}
+
+BOOL CTextDocument::ScrollLineStep() {
+    if (IsAtEnd()) return 0;
+    pageStarts_.clear();
+    AppendLine(holder_, page_, true);
+    if (GetEngine()) GetEngine()->RefreshStatusInfo(false, true);
+    return 1;
+}
+
+BOOL CTextDocument::ScrollPixelStep(RECT& dirty) {
+    if (IsAtEnd()) return 0;
+    ReadingSettings& settings = Settings();
+    pageStarts_.clear();
+    settings.scrollCounter += PixelStepSpeed();
+    AcrossAxis axis = MakeAxis(page_, settings);
+    if (!page_.lines.empty() && axis.start - axis.origin >= axis.band) {
+        // The first line has left the text area: the next one takes its place and
+        // stays where it is drawn.
+        page_.lines.pop_front();
+        settings.scrollCounter -= axis.pitch;
+        axis = MakeAxis(page_, settings);
+        if (GetEngine()) GetEngine()->RefreshStatusInfo(false, true);
+    }
+    int blockEnd = axis.origin + axis.pitch * page_.maxLines;
+    if (blockEnd <= axis.end && page_.LineCount() <= page_.maxLines + 1) AppendLine(holder_, page_, false);
+    dirty = axis.Band(axis.end - axis.pitch, axis.end);
+    return 1;
+}
+
+BOOL CTextDocument::ScrollEndlessStep(RECT& dirty) {
+    if (IsAtEnd()) return 0;
+    ReadingSettings& settings = Settings();
+    pageStarts_.clear();
+    AcrossAxis axis = MakeAxis(page_, settings);
+    const int ring = axis.pitch * std::max(1, page_.maxLines);
+    const int speed = PixelStepSpeed();
+    int before = settings.scrollCounter;
+    if (before < 0 || before >= ring) before = 0;
+    int after = before + speed;
+    if (after >= ring) after = 0;
+    settings.scrollCounter = after;
+    const int oldRow = before / axis.pitch, newRow = after / axis.pitch;
+    if (newRow != oldRow) {
+        // The row written over is done: its oldest line goes, the next one comes.
+        if (!page_.lines.empty()) page_.lines.pop_front();
+        if (page_.LineCount() <= page_.maxLines) AppendLine(holder_, page_, false);
+    }
+    // The newest line is written over the oldest one, starting from the top of its row.
+    if (before == 0 && page_.LineCount() <= page_.maxLines) AppendLine(holder_, page_, false);
+    dirty = axis.Row(newRow, speed + 1);
+    if (newRow != oldRow) {
+        RECT previous = axis.Row(oldRow, speed + 1);
+        UnionRect(&dirty, &dirty, &previous);
+    }
+    IntersectRect(&dirty, &dirty, &axis.area);
+    return 1;
+}
+
+BOOL CTextDocument::ScrollByPixels(int pixels, RECT& dirty) {
+    ReadingSettings& settings = Settings();
+    pageStarts_.clear();
+    bool forward = pixels >= 0;
+    if ((!forward && IsAtStart()) || (forward && IsAtEnd() && page_.LineCount() < page_.maxLines)) {
+        settings.scrollCounter = 0;
+        return 0;
+    }
+    settings.scrollCounter += pixels;
+    AcrossAxis axis = MakeAxis(page_, settings);
+    const int count = page_.LineCount();
+    const int blockEnd = axis.origin + axis.pitch * count;
+    if (forward) {
+        int leaving = 0;
+        while (leaving < count && axis.origin + axis.pitch * leaving + axis.band <= axis.start) ++leaving;
+        int needed = blockEnd <= axis.end ? (axis.end - blockEnd) / axis.pitch + 1 : 0;
+        FlingForward(leaving, needed);
+    } else {
+        int needed = CeilDiv(axis.origin - axis.start, axis.pitch);
+        int leaving = blockEnd > axis.end ? (blockEnd - axis.end) / axis.pitch : 0;
+        if (!FlingBackward(needed, leaving)) return 0;
+    }
+    int moved = forward ? pixels : -pixels;
+    dirty = forward ? axis.Band(axis.end - moved, axis.end) : axis.Band(axis.start, axis.start + moved);
+    if (GetEngine()) GetEngine()->RefreshStatusInfo(false, true);
+    return 1;
+}
+
+void CTextDocument::FlingForward(int leaving, int needed) {
+    ReadingSettings& settings = Settings();
+    const int pitch = std::max(1, settings.textStyle.font.GetLinePitch());
+    for (int i = 0; i < leaving && !page_.lines.empty(); ++i) {
+        page_.lines.pop_front();
+        settings.scrollCounter -= pitch;
+    }
+    for (int i = 0; i < needed; ++i) {
+        if (!AppendLine(holder_, page_, false)) break;
+    }
+}
+
+bool CTextDocument::FlingBackward(int needed, int leaving) {
+    ReadingSettings& settings = Settings();
+    CBufferedTextStream* stream = Stream();
+    const int pitch = std::max(1, settings.textStyle.font.GetLinePitch());
+    TypesetPage before = NewPageLikeCurrent();
+    bool beforeStart = true;
+    if (needed > 0) {
+        const DWORD bottom = stream->Tell();
+        const int32_t lastLineEnd = holder_.lastLineEnd;
+        const bool paragraphStart = holder_.paragraphStart;
+        DWORD top = page_.lines.empty() ? bottom : DWORD(page_.lines.front().start);
+        if (stream->Seek(top)) beforeStart = FillPageBackward(holder_, before, needed);
+        // Only the lines that come into view, the nearest ones.
+        while (before.LineCount() > needed) before.lines.pop_front();
+        stream->Seek(bottom);
+        RestartReadingAt(lastLineEnd, paragraphStart);
+        if (!beforeStart && before.lines.empty()) {
+            settings.scrollCounter = 0;
+            return false;
+        }
+    }
+    // At the start of the text no more lines go at the bottom than came in at the top.
+    if (!beforeStart) leaving = std::min(leaving, before.LineCount());
+    RemoveLinesFromBottom(leaving);
+    settings.scrollCounter += pitch * before.LineCount();
+    page_.lines.splice(page_.lines.begin(), before.lines);
+    return true;
+}
