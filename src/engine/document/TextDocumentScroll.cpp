@@ -4,6 +4,7 @@
 // and are laid out at the other as they come into the text area.
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/ReaderEngine.h"
 #include "engine/document/TextDocument.h"
@@ -27,6 +28,13 @@ struct AcrossAxis {
     RECT Band(int from, int to) const {
         if (vertical) return RECT{-to, area.top, -from, area.bottom};
         return RECT{area.left, from, area.right, to};
+    }
+    // The band between two across positions widened to whole lines from the origin,
+    // so that no line is repainted in part.
+    RECT WholeLines(int from, int to) const {
+        int first = origin + int(std::floor(double(from - origin) / pitch)) * pitch;
+        int last = origin + int(std::ceil(double(to - origin) / pitch)) * pitch;
+        return Band(first, last);
     }
     RECT Row(int row, int widen) const {
         return Band(origin + row * pitch - widen, origin + (row + 1) * pitch + widen);
@@ -53,6 +61,11 @@ AcrossAxis MakeAxis(const TypesetPage& page, const ReadingSettings& settings) {
 }
 
 int CeilDiv(int a, int b) { return a <= 0 ? 0 : (a + b - 1) / b; }
+
+// Adds part (within the area) to the dirty rectangle.
+void JoinRect(RECT& dirty, const RECT& part) {
+    if (!IsRectEmpty(&part)) UnionRect(&dirty, &dirty, &part);
+}
 
 }  // namespace
 
@@ -100,9 +113,11 @@ BOOL CTextDocument::ScrollPixelStep(RECT& dirty) {
     pageStarts_.clear();
     settings.scrollCounter += PixelStepSpeed();
     AcrossAxis axis = MakeAxis(page_, settings);
+    RECT left{0, 0, 0, 0};
     if (!page_.lines.empty() && axis.start - axis.origin >= axis.band) {
         // The first line has left the text area: the next one takes its place and
-        // stays where it is drawn.
+        // stays where it is drawn. What its glyphs drew beyond their band goes too.
+        left = axis.Band(axis.start, axis.origin + axis.pitch);
         page_.lines.pop_front();
         settings.scrollCounter -= axis.pitch;
         axis = MakeAxis(page_, settings);
@@ -111,6 +126,7 @@ BOOL CTextDocument::ScrollPixelStep(RECT& dirty) {
     int blockEnd = axis.origin + axis.pitch * page_.maxLines;
     if (blockEnd <= axis.end && page_.LineCount() <= page_.maxLines + 1) AppendLine(holder_, page_, false);
     dirty = axis.Band(axis.end - axis.pitch, axis.end);
+    JoinRect(dirty, left);
     return 1;
 }
 
@@ -155,18 +171,24 @@ BOOL CTextDocument::ScrollByPixels(int pixels, RECT& dirty) {
     AcrossAxis axis = MakeAxis(page_, settings);
     const int count = page_.LineCount();
     const int blockEnd = axis.origin + axis.pitch * count;
+    // The lines that leave may have drawn beyond their bands: that goes too.
+    RECT left{0, 0, 0, 0};
     if (forward) {
         int leaving = 0;
         while (leaving < count && axis.origin + axis.pitch * leaving + axis.band <= axis.start) ++leaving;
         int needed = blockEnd <= axis.end ? (axis.end - blockEnd) / axis.pitch + 1 : 0;
+        if (leaving > 0) left = axis.Band(axis.start, axis.origin + axis.pitch * leaving);
         FlingForward(leaving, needed);
     } else {
         int needed = CeilDiv(axis.origin - axis.start, axis.pitch);
         int leaving = blockEnd > axis.end ? (blockEnd - axis.end) / axis.pitch : 0;
+        if (leaving > 0) left = axis.Band(axis.end - axis.pitch, axis.end);
         if (!FlingBackward(needed, leaving)) return 0;
     }
     int moved = forward ? pixels : -pixels;
-    dirty = forward ? axis.Band(axis.end - moved, axis.end) : axis.Band(axis.start, axis.start + moved);
+    axis = MakeAxis(page_, settings);
+    dirty = forward ? axis.WholeLines(axis.end - moved, axis.end) : axis.WholeLines(axis.start, axis.start + moved);
+    JoinRect(dirty, left);
     if (GetEngine()) GetEngine()->RefreshStatusInfo(false, true);
     return 1;
 }

@@ -11,7 +11,6 @@
 #include "engine/WinCEReaderEngine.h"
 #include "engine/paint/WinCETextPainter.h"
 #include "engine/tools/WinCEDefaultToolEx.h"
-#include "engine/typeset/Typesetting.h"
 #include "platform/device/Device.h"
 #include "platform/win/Clock.h"
 #include "platform/win/WinUser.h"
@@ -120,13 +119,7 @@ void CWinCETextDocument::ScrollStep(int pixels) {
     } else if (running.IsEndless()) {
         engine->Invalidate(false, &dirty);
     } else if (running.IsFling() && moved && !picture) {
-        if (!settings.viewLayout.verticalText) {
-            // Whole lines from the page's origin, so that no line is repainted in part.
-            int pitch = std::max(1, settings.textStyle.font.GetLinePitch());
-            int origin = PageOrigin(GetPage()).y;
-            dirty.top = origin + int(std::floor(double(dirty.top - origin) / pitch)) * pitch;
-            dirty.bottom = origin + int(std::ceil(double(dirty.bottom - origin) / pitch)) * pitch;
-        }
+        // The band comes in whole lines from the page's origin.
         ScrollAndRepaint(pixels, dirty);
     } else {
         engine->Invalidate(false, nullptr);
