@@ -8,6 +8,7 @@
 #include "engine/WinCEReaderEngine.h"
 #include "engine/paint/DCRef.h"
 #include "engine/paint/WinCEPicturePainter.h"
+#include "engine/tools/WinCEDefaultTool2.h"
 #include "platform/win/WinUser.h"
 
 namespace {
@@ -20,7 +21,7 @@ constexpr int kLargestUncachedSide = 1000;
 
 CWinCEPictureDocument::CWinCEPictureDocument(CWinCEReaderEngine* engine)
     : CPictureDocument(engine), engine_(engine) {
-    // The picture pen tool joins the tool set here once the pen tools exist.
+    GetToolSet().AddTool(new CWinCEDefaultTool2());
 }
 
 CWinCEPictureDocument::~CWinCEPictureDocument() { CWinCEPictureDocument::Close(); }

@@ -6,6 +6,7 @@
 #include "engine/ReaderEngine.h"
 #include "engine/ReaderFunction.h"
 #include "engine/document/TextDocumentBase.h"
+#include "engine/tools/ToolActions.h"
 #include "platform/win/Clock.h"
 
 namespace {
@@ -145,27 +146,15 @@ void CTextDefaultTool::Reset() {
     busy_ = false;
 }
 
-void CTextDefaultTool::TapNextPage() {
-    CReaderEngine* engine = Engine();
-    if (engine && engine->HasDocument()) engine->ExecuteCommand(kFnNextPage);
-}
+void CTextDefaultTool::TapNextPage() { RunBookFunction(Engine(), kFnNextPage); }
 
-void CTextDefaultTool::TapPrevPage() {
-    CReaderEngine* engine = Engine();
-    if (engine && engine->HasDocument()) engine->ExecuteCommand(kFnPreviousPage);
-}
+void CTextDefaultTool::TapPrevPage() { RunBookFunction(Engine(), kFnPreviousPage); }
 
-void CTextDefaultTool::TapNavigateNext() {
-    if (CReaderEngine* engine = Engine()) engine->ExecuteCommand(kFnNavigateToNext);
-}
+void CTextDefaultTool::TapNavigateNext() { RunFunction(Engine(), kFnNavigateToNext); }
 
-void CTextDefaultTool::TapNavigatePrev() {
-    if (CReaderEngine* engine = Engine()) engine->ExecuteCommand(kFnNavigateToPrevious);
-}
+void CTextDefaultTool::TapNavigatePrev() { RunFunction(Engine(), kFnNavigateToPrevious); }
 
-void CTextDefaultTool::ToggleFullScreen() {
-    if (CReaderEngine* engine = Engine()) engine->SetFullScreen(!engine->GetSettings().viewLayout.fullScreen);
-}
+void CTextDefaultTool::ToggleFullScreen() { ToggleEngineFullScreen(Engine()); }
 
 void CTextDefaultTool::OnLinkTap(const LinkRecord& link) {
     if (CReaderEngine* engine = Engine()) engine->FollowLink(&link);
