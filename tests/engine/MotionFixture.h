@@ -1,7 +1,7 @@
 #pragma once
 // Text in motion under test: the test engine in a host window that paints through it as
 // the main window does, a long book, pen strokes on the virtual clock and a message
-// loop to serve timers, with messages that arrive later as a script would send them.
+// loop to serve timers, with messages and calls that come later as a script's would.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/EngineFixture.h"
+#include "engine/PictureHost.h"
 #include "engine/ReaderFunction.h"
 #include "engine/document/WinCETextDocument.h"
 #include "engine/paint/DCRef.h"
@@ -20,92 +21,34 @@
 
 namespace qmtest {
 
-// A top-level window that paints the engine's view and passes pen messages to it.
-class PaintingHost {
+// Messages posted, and calls made, once their time has come, on window-less timers: as
+// a script would bring them while the program runs a loop of its own.
+class Later {
 public:
-    PaintingHost() {
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = Proc;
-        wc.lpszClassName = u"MotionTestHost";
-        RegisterClassW(&wc);
-        hwnd = CreateWindowExW(0, u"MotionTestHost", u"", WS_POPUP | WS_VISIBLE, 0, 0, 480, 640, nullptr, nullptr,
-                               nullptr, nullptr);
-    }
-    ~PaintingHost() {
-        DestroyWindow(hwnd);
-        engine = nullptr;
-        onCall = nullptr;
-    }
-    PaintingHost(const PaintingHost&) = delete;
-    PaintingHost& operator=(const PaintingHost&) = delete;
-
-    static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-        int x = short(LOWORD(lParam)), y = short(HIWORD(lParam));
-        switch (message) {
-            case WM_PAINT: {
-                PAINTSTRUCT ps;
-                HDC dc = BeginPaint(hwnd, &ps);
-                if (engine) {
-                    CDCRef ref(hwnd, dc, false);
-                    engine->Paint(ref, dc);
-                }
-                EndPaint(hwnd, &ps);
-                return 0;
-            }
-            case WM_LBUTTONDOWN:
-                if (engine) engine->OnPenDown(0, x, y);
-                return 0;
-            case WM_MOUSEMOVE:
-                if (engine) engine->OnPenMove(0, x, y);
-                return 0;
-            case WM_LBUTTONUP:
-                if (engine) engine->OnPenUp(0, x, y);
-                return 0;
-            case WM_TIMER:
-                if (engine) engine->OnTimer(wParam);
-                return 0;
-            case kCallMessage:
-                if (onCall) onCall();
-                return 0;
-            default:
-                return DefWindowProcW(hwnd, message, wParam, lParam);
-        }
-    }
-
-    // Runs onCall when it arrives, as a command of the program would.
-    static constexpr UINT kCallMessage = WM_APP + 1;
-
-    HWND hwnd;
-    static inline CReaderEngine* engine = nullptr;
-    static inline std::function<void()> onCall;
-};
-
-// Messages posted once their time has come, on window-less timers.
-class LaterMessages {
-public:
-    ~LaterMessages() {
+    ~Later() {
         for (auto& entry : Pending()) KillTimer(nullptr, entry.first);
         Pending().clear();
     }
-    void Post(DWORD afterMs, HWND hwnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
-        UINT_PTR id = SetTimer(nullptr, 0, afterMs, Fire);
-        Pending()[id] = MSG{hwnd, message, wParam, lParam, 0, {0, 0}};
+    void Call(DWORD afterMs, std::function<void()> call) {
+        Pending()[SetTimer(nullptr, 0, afterMs, Fire)] = std::move(call);
     }
-    // A pen message at a point of the host.
-    void Pen(DWORD afterMs, HWND hwnd, UINT message, int x, int y) { Post(afterMs, hwnd, message, 0, MAKELPARAM(x, y)); }
+    // A pen message at a point of the window.
+    void Pen(DWORD afterMs, HWND hwnd, UINT message, int x, int y) {
+        Call(afterMs, [=] { PostMessageW(hwnd, message, 0, MAKELPARAM(x, y)); });
+    }
 
 private:
-    static std::map<UINT_PTR, MSG>& Pending() {
-        static std::map<UINT_PTR, MSG> pending;
+    static std::map<UINT_PTR, std::function<void()>>& Pending() {
+        static std::map<UINT_PTR, std::function<void()>> pending;
         return pending;
     }
     static void CALLBACK Fire(HWND, UINT, UINT_PTR id, DWORD) {
         KillTimer(nullptr, id);
         auto it = Pending().find(id);
         if (it == Pending().end()) return;
-        MSG m = it->second;
+        std::function<void()> call = std::move(it->second);
         Pending().erase(it);
-        PostMessageW(m.hwnd, m.message, m.wParam, m.lParam);
+        call();
     }
 };
 
@@ -137,7 +80,6 @@ class MotionTest : public ::testing::Test {
 protected:
     MotionTest() {
         ScreenBuffer::Instance().Resize(480, 640);
-        PaintingHost::engine = &engine;
         engine.SetHostWindow(host.hwnd);
         // 20 lines of 12 pixels (10 + a gap of 2) and 24 characters of 10 pixels.
         engine.SetTextArea(240, 238);
@@ -146,7 +88,6 @@ protected:
     ~MotionTest() override {
         engine.CloseDocument(false);
         engine.SetHostWindow(nullptr);
-        PaintingHost::engine = nullptr;
     }
 
     // A GBK novel of that many characters in the program folder: its device path.
@@ -207,8 +148,8 @@ protected:
     ScopedCodePage codePage{936};
     ProgramFolder folder;
     MotionEngine engine;
-    PaintingHost host;
-    LaterMessages later;
+    EngineHostWindow host{&engine, 480, 640};
+    Later later;
     ScopedEngineServices services;
 };
 

@@ -215,10 +215,18 @@ bool CTextDocument::FlingBackward(int needed, int leaving) {
         const DWORD bottom = stream->Tell();
         const int32_t lastLineEnd = holder_.lastLineEnd;
         const bool paragraphStart = holder_.paragraphStart;
-        DWORD top = page_.lines.empty() ? bottom : DWORD(page_.lines.front().start);
-        if (stream->Seek(top)) beforeStart = FillPageBackward(holder_, before, needed);
-        // Only the lines that come into view, the nearest ones.
-        while (before.LineCount() > needed) before.lines.pop_front();
+        // A page at a time, nearest first, until the lines that come into view are
+        // there: a fast fling may move further than a page in one step.
+        while (before.LineCount() < needed && beforeStart) {
+            const TypesetPage& above = before.lines.empty() ? page_ : before;
+            DWORD top = above.lines.empty() ? bottom : DWORD(above.lines.front().start);
+            TypesetPage chunk = NewPageLikeCurrent();
+            if (!stream->Seek(top)) break;
+            beforeStart = FillPageBackward(holder_, chunk, needed - before.LineCount());
+            if (chunk.lines.empty()) break;
+            while (chunk.LineCount() > needed - before.LineCount()) chunk.lines.pop_front();
+            before.lines.splice(before.lines.begin(), chunk.lines);
+        }
         stream->Seek(bottom);
         RestartReadingAt(lastLineEnd, paragraphStart);
         if (!beforeStart && before.lines.empty()) {
@@ -228,8 +236,9 @@ bool CTextDocument::FlingBackward(int needed, int leaving) {
     }
     // At the start of the text no more lines go at the bottom than came in at the top.
     if (!beforeStart) leaving = std::min(leaving, before.LineCount());
-    RemoveLinesFromBottom(leaving);
     settings.scrollCounter += pitch * before.LineCount();
     page_.lines.splice(page_.lines.begin(), before.lines);
+    // A step longer than the area leaves some of the new lines below it too.
+    RemoveLinesFromBottom(leaving);
     return true;
 }
