@@ -34,14 +34,6 @@ constexpr double kPixelStepTargetMs = 1.0;
 constexpr double kFlingFrameTargetMs = 2.0;
 constexpr int kFlingPixels = 20;
 
-const char* Verdict(bool met) { return met ? "met" : "NOT MET"; }
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-}
-
 double Median(std::vector<double> times) {
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
@@ -64,7 +56,7 @@ int main() {
 
     qmtest::NovelOptions options;
     options.units = 400 * 1000;
-    WriteFile((dir / "novel.txt").string(), qmtest::IconvEncode("GBK", qmtest::NovelText(options)));
+    bench::WriteFile((dir / "novel.txt").string(), qmtest::IconvEncode("GBK", qmtest::NovelText(options)));
 
     CWinCEReaderEngine engine(new CLocalFileProvider());
     qmtest::EngineHostWindow host(&engine, kWidth, kHeight);
@@ -102,11 +94,11 @@ int main() {
     double pixelMs = Median(pixel), forwardMs = Median(forward), backwardMs = Median(backward);
     std::printf("text in motion at %dx%d, 16 px, median of %d steps:\n", kWidth, kHeight, kSteps);
     std::printf("  pixel auto-scroll step:        %.3f ms (target < %.0f ms: %s)\n", pixelMs, kPixelStepTargetMs,
-                Verdict(pixelMs < kPixelStepTargetMs));
+                bench::Verdict(pixelMs < kPixelStepTargetMs));
     std::printf("  fling frame, %d px forward:    %.3f ms (target < %.0f ms: %s)\n", kFlingPixels, forwardMs,
-                kFlingFrameTargetMs, Verdict(forwardMs < kFlingFrameTargetMs));
+                kFlingFrameTargetMs, bench::Verdict(forwardMs < kFlingFrameTargetMs));
     std::printf("  fling frame, %d px backward:   %.3f ms (target < %.0f ms: %s)\n", kFlingPixels, backwardMs,
-                kFlingFrameTargetMs, Verdict(backwardMs < kFlingFrameTargetMs));
+                kFlingFrameTargetMs, bench::Verdict(backwardMs < kFlingFrameTargetMs));
     std::printf("  99th percentile: pixel step %.3f ms, fling forward %.3f ms, backward %.3f ms\n",
                 Percentile99(pixel), Percentile99(forward), Percentile99(backward));
 

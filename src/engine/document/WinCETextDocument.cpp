@@ -183,7 +183,8 @@ CWinCETextDocument::PumpResult CWinCETextDocument::PumpPendingMessage() {
     // The loop of the program, not this one, has to see that it is ending.
     if (msg.message == WM_QUIT) return kPumpedQuit;
     if (msg.message == WM_LBUTTONDOWN && msg.hwnd == GetHostWindow()) return kPumpedTap;
-    if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) return kPumpedNothing;
+    // The message looked at, even if another arrived meanwhile.
+    if (!PeekMessageW(&msg, msg.hwnd, msg.message, msg.message, PM_REMOVE)) return kPumpedNothing;
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
     return kPumpedMessage;
