@@ -5,12 +5,24 @@
 // on its own (the private engines of pages, tests) and before a page exists.
 
 #include <string>
+#include <vector>
 
 #include "platform/win/WinTypes.h"
 
 class CFeedbackWndBase;
 class CReaderEngine;
 class CWnd;
+struct ImageLink;
+
+// One row of a pop-up menu: its text, how it is drawn and the command it gives.
+struct PopupMenuRow {
+    static constexpr int kNormal = 334;
+    static constexpr int kCancel = 333;
+
+    std::u16string text;
+    int style = kNormal;
+    int command = 0;
+};
 
 struct EngineServices {
     // 1 night, 2 day, 0 cancelled.
@@ -24,12 +36,33 @@ struct EngineServices {
     // The chosen index of the engine's history, or -1.
     int (*ShowReadHisDlg)(CReaderEngine* engine, CWnd* parent) = nullptr;
     int (*ShowChapterDlg)(CReaderEngine* engine, CWnd* parent) = nullptr;
+    // The caption bar's book menu: the chosen reader function, 2 when cancelled.
+    int (*ShowBookNavigationMenu)(CReaderEngine* engine) = nullptr;
+    // The pages the reader core opens for functions 115 and 117; both need a book.
+    int (*ShowSearchDlg)(CReaderEngine* engine, CWnd* parent) = nullptr;
+    int (*ShowQuickSettingDlg)(CReaderEngine* engine, CWnd* parent) = nullptr;
     // The picture settings page: fit and alignment, edited in the engine's settings.
     int (*ShowPicNormalSettingDlg)(CReaderEngine* engine, CWnd* parent) = nullptr;
     // A new please-wait window, or null.
     CFeedbackWndBase* (*CreateFeedbackWnd)() = nullptr;
     // Hides the please-wait window shown last, if any, without deleting it.
     void (*CloseCurrentFeedbackWnd)() = nullptr;
+
+    // What the text view opens.
+    // The menu at the end of a book: the chosen reader function, or a value outside
+    // 112..143 when cancelled.
+    int (*ShowEndOfBookMenu)(CReaderEngine* engine) = nullptr;
+    // 1 when the page loaded a bookmark, else 2.
+    int (*ShowBookmarkDlg)(CReaderEngine* engine, CWnd* parent) = nullptr;
+    int (*ShowProgressDlg)(CReaderEngine* engine, CWnd* parent) = nullptr;
+    // As BrowseForBook, offering theme files.
+    int (*BrowseForThemeFile)(const WCHAR* folder, const WCHAR* name, std::u16string* out,
+                              CReaderEngine* engine) = nullptr;
+    // A pop-up menu with the default row selected: the chosen row's command (the
+    // cancel row's when cancelled).
+    int (*ShowPopupMenu)(const std::vector<PopupMenuRow>& rows, int defaultIndex) = nullptr;
+    // A picture of the book's text over area, until the reader closes it.
+    int (*ShowImagePreview)(CReaderEngine* engine, ImageLink* picture, const RECT* area, CWnd* parent) = nullptr;
 };
 
 // The one table of the process.

@@ -9,6 +9,7 @@
 #include "engine/WinCEReaderEngine.h"
 #include "engine/paint/DCRef.h"
 #include "engine/paint/WinCEPicturePainter.h"
+#include "engine/tools/WinCEDefaultTool2.h"
 #include "platform/win/WinUser.h"
 
 namespace {
@@ -62,7 +63,7 @@ bool Decode(CImageBuffer& image, SIZE least, CImageObject& into) {
 
 CWinCEPictureDocument::CWinCEPictureDocument(CWinCEReaderEngine* engine)
     : CPictureDocument(engine), engine_(engine) {
-    // The picture pen tool joins the tool set here once the pen tools exist.
+    GetToolSet().AddTool(new CWinCEDefaultTool2());
 }
 
 CWinCEPictureDocument::~CWinCEPictureDocument() { CWinCEPictureDocument::Close(); }
