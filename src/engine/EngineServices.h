@@ -14,13 +14,16 @@ class CReaderEngine;
 class CWnd;
 struct ImageLink;
 
-// One row of a pop-up menu: its text, how it is drawn and the command it gives.
-struct PopupMenuRow {
-    static constexpr int kNormal = 334;
-    static constexpr int kCancel = 333;
+// Row styles of a pop-up menu.
+enum PopupMenuStyle {
+    kMenuRowCancel = 333,  // the cancel row, drawn green
+    kMenuRowNormal = 334,
+};
 
+// One row of a pop-up menu: its text, how it is drawn and the command it gives.
+struct PopupMenuItem {
     std::u16string text;
-    int style = kNormal;
+    int style = kMenuRowNormal;
     int command = 0;
 };
 
@@ -49,9 +52,6 @@ struct EngineServices {
     void (*CloseCurrentFeedbackWnd)() = nullptr;
 
     // What the text view opens.
-    // The menu at the end of a book: the chosen reader function, or a value outside
-    // 112..143 when cancelled.
-    int (*ShowEndOfBookMenu)(CReaderEngine* engine) = nullptr;
     // 1 when the page loaded a bookmark, else 2.
     int (*ShowBookmarkDlg)(CReaderEngine* engine, CWnd* parent) = nullptr;
     int (*ShowProgressDlg)(CReaderEngine* engine, CWnd* parent) = nullptr;
@@ -60,7 +60,7 @@ struct EngineServices {
                               CReaderEngine* engine) = nullptr;
     // A pop-up menu with the default row selected: the chosen row's command (the
     // cancel row's when cancelled).
-    int (*ShowPopupMenu)(const std::vector<PopupMenuRow>& rows, int defaultIndex) = nullptr;
+    int (*ShowPopupMenu)(const std::vector<PopupMenuItem>& rows, int defaultIndex) = nullptr;
     // A picture of the book's text over area, until the reader closes it.
     int (*ShowImagePreview)(CReaderEngine* engine, ImageLink* picture, const RECT* area, CWnd* parent) = nullptr;
 };

@@ -99,10 +99,10 @@ void CWinCEDefaultToolEx::OnLinkTap(const LinkRecord& link) {
     }
     if (!link.target.empty()) {
         engine->Invalidate(false, nullptr);
-        const std::vector<PopupMenuRow> rows = {
-            {u"浏览图片", PopupMenuRow::kNormal, kViewPicture},
-            {u"打开链接", PopupMenuRow::kNormal, kFollowLink},
-            {u"放弃返回", PopupMenuRow::kCancel, kGiveUp},
+        const std::vector<PopupMenuItem> rows = {
+            {u"浏览图片", kMenuRowNormal, kViewPicture},
+            {u"打开链接", kMenuRowNormal, kFollowLink},
+            {u"放弃返回", kMenuRowCancel, kGiveUp},
         };
         auto show = GetEngineServices().ShowPopupMenu;
         int choice = show ? show(rows, 0) : kGiveUp;

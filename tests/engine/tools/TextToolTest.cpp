@@ -331,13 +331,13 @@ int g_menuChoice = 0;
 int g_previews = 0;
 
 TEST_F(TextToolTest, APictureLinkOffersToViewThePictureOrFollowTheLink) {
-    services->ShowPopupMenu = [](const std::vector<PopupMenuRow>& rows, int defaultIndex) {
+    services->ShowPopupMenu = [](const std::vector<PopupMenuItem>& rows, int defaultIndex) {
         g_menuRows = int(rows.size());
         EXPECT_EQ(defaultIndex, 0);
         EXPECT_EQ(rows[0].text, u"浏览图片");
         EXPECT_EQ(rows[1].text, u"打开链接");
         EXPECT_EQ(rows[2].text, u"放弃返回");
-        EXPECT_EQ(rows[2].style, PopupMenuRow::kCancel);
+        EXPECT_EQ(rows[2].style, kMenuRowCancel);
         return g_menuChoice;
     };
     services->ShowImagePreview = [](CReaderEngine*, ImageLink*, const RECT*, CWnd*) { return ++g_previews; };
