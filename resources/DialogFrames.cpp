@@ -2,6 +2,11 @@
 
 #include "controls/MessageWnd.h"
 #include "controls/PopMenuWnd.h"
+#include "pages/FontNameListDlg.h"
+#include "pages/FontSettingDlg.h"
+#include "pages/KeyFunListDlg.h"
+#include "pages/SaveThemeDlg.h"
+#include "platform/afx/Edit.h"
 #include "platform/win/WinUser.h"
 
 namespace {
@@ -12,11 +17,22 @@ constexpr DWORD kPageStyle = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU;
 // The pop-ups place themselves over the page and draw all of their window.
 constexpr DWORD kPopupStyle = WS_POPUP;
 
+// The theme-name page is built around its edit box.
+const DialogControl kSaveThemeControls[] = {
+    {WC_EDIT, CSaveThemeDlg::kNameEditId, WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_LEFT | ES_AUTOHSCROLL, 10, 60, 220, 18},
+};
+
 const DialogFrame kFrames[] = {
     {IDD_WELCOME, kPageStyle, 0, 0, 0, 240, 320, u""},
     {kPopupMenuTemplate, kPopupStyle, 0, 0, 0, 240, 100, u""},
     {kMessageWndTemplate, kPopupStyle, 0, 0, 0, 200, 100, u""},
     {IDD_READER_MAIN, kPageStyle, 0, 0, 0, 240, 320, u"Quillmere"},
+    // Settings pages II: the effect editor and the function list, the font page, the
+    // font list and colour editor, the toolbar editor, the theme name.
+    {CKeyFunListDlg::kTemplate, kPageStyle, 0, 0, 0, 240, 320, u""},
+    {CFontSettingDlg::kTemplate, kPageStyle, 0, 0, 0, 240, 320, u""},
+    {CFontNameListDlg::kTemplate, kPageStyle, 0, 0, 0, 240, 320, u""},
+    {CSaveThemeDlg::kTemplate, kPageStyle, 0, 0, 0, 240, 320, u"", kSaveThemeControls, 1},
 };
 
 }  // namespace
