@@ -27,13 +27,13 @@ const FunctionGroup kPictureGroups[] = {
     {u"幻灯播放操作", {122}},
 };
 
-// Function 125 opens the chapters of a text book and the inner books of a picture book.
-const WCHAR* FunctionCaption(int id, int mode) {
+}  // namespace
+
+const WCHAR* GetKeyFunctionCaption(int id, int mode) {
+    // Function 125 opens the chapters of a text book and the inner books of a picture book.
     if (id == kFnChapters) return mode == kKeyModePicture ? u"显示内部书籍列表" : u"显示章节列表";
     return GetCommandName(id);
 }
-
-}  // namespace
 
 IMPLEMENT_DYNAMIC(CKeyFunListDlg, CBaseDialog)
 
@@ -50,7 +50,7 @@ BOOL CKeyFunListDlg::OnInitDialog() {
     if (!BeginStandardPage(scroll, headings[0], groups[0].heading)) return TRUE;
     int headingHeight = GetStdHeight(kStdHeightTitleRow);
     noneRow.SetCaption(u"无  操  作");
-    for (int id = kFirstNamedFunction; id <= kLastReaderFunction; ++id) GetFunctionRow(id).SetCaption(FunctionCaption(id, mode));
+    for (int id = kFirstNamedFunction; id <= kLastReaderFunction; ++id) GetFunctionRow(id).SetCaption(GetKeyFunctionCaption(id, mode));
     for (int g = 0; g < 4; ++g) {
         if (g > 0) {
             headings[g].SetTitle(groups[g].heading);

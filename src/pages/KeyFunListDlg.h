@@ -46,3 +46,6 @@ protected:
     CCaptionItem headings[4];
     CToolbarPanel buttons;
 };
+
+// A function row's caption in a mode: the function's display name, but for function 125.
+const WCHAR* GetKeyFunctionCaption(int id, int mode);
