@@ -51,6 +51,7 @@ public:
     const std::vector<FileEntry>& GetThemes() const { return themes; }
     const std::deque<std::u16string>& GetFontNames() const { return fontNames; }
     int GetCategory() { return carousel.GetValue(); }
+    CArrowChoiceItem& GetCarousel() { return carousel; }
     const std::u16string& GetValueCaption() const { return valueText; }
     const std::u16string& GetTitleText() const { return titleText; }
     // The row of a category (1..5) or the backlight row (6).
