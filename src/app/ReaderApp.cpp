@@ -1,6 +1,6 @@
 #include "app/ReaderApp.h"
 
-#include "app/PlaceholderMainDlg.h"
+#include "app/ReaderMainDlg.h"
 #include "controls/ScreenMetrics.h"
 #include "graphics/UIStyle.h"
 #include "platform/device/Com.h"
@@ -57,6 +57,14 @@ void ActivatePreviousInstance(const WCHAR* className, const WCHAR* windowTitle) 
     SetFocus(previous);
 }
 
+// Until the splash page exists (it is a page of the dialog base) there is nothing to
+// leave: the first screen simply shows.
+void StartSplashTransition(HBITMAP firstScreen) {
+    if (firstScreen) DeleteObject(firstScreen);
+}
+
+void DestroySplash() {}
+
 BOOL CReaderApp::InitInstance() {
     if (!CreateSingleInstanceMutex(&mutex)) {
         ActivatePreviousInstance(nullptr, kMainCaption);
@@ -67,7 +75,7 @@ BOOL CReaderApp::InitInstance() {
     ShowInputPanel(false);
     ShowSipButton(false);
     SetRegistryKey(kRegistryKey);
-    CPlaceholderMainDlg mainWindow;
+    CReaderMainDlg mainWindow;
     m_pMainWnd = &mainWindow;
     mainWindow.DoModal();
     m_pMainWnd = nullptr;

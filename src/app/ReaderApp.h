@@ -25,3 +25,9 @@ bool CreateSingleInstanceMutex(HANDLE* out);
 int ReleaseSingleInstanceMutex(HANDLE* mutex);
 // Brings the window of an earlier start to the front, when there is one.
 void ActivatePreviousInstance(const WCHAR* className, const WCHAR* windowTitle);
+
+// The main window's first screen for the splash page to leave into; the bitmap is
+// taken over (deleted when there is no splash page).
+void StartSplashTransition(HBITMAP firstScreen);
+// The splash page goes away for good.
+void DestroySplash();

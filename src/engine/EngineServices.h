@@ -22,6 +22,11 @@ struct EngineServices {
     // The chosen index of the engine's history, or -1.
     int (*ShowReadHisDlg)(CReaderEngine* engine, CWnd* parent) = nullptr;
     int (*ShowChapterDlg)(CReaderEngine* engine, CWnd* parent) = nullptr;
+    // The caption bar's book menu: the chosen reader function, 2 when cancelled.
+    int (*ShowBookNavigationMenu)(CReaderEngine* engine) = nullptr;
+    // The pages the reader core opens for functions 115 and 117; both need a book.
+    int (*ShowSearchDlg)(CReaderEngine* engine, CWnd* parent) = nullptr;
+    int (*ShowQuickSettingDlg)(CReaderEngine* engine, CWnd* parent) = nullptr;
     // A new please-wait window, or null.
     CFeedbackWndBase* (*CreateFeedbackWnd)() = nullptr;
     // Hides the please-wait window shown last, if any, without deleting it.

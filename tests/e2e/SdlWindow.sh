@@ -8,6 +8,6 @@ export XDG_RUNTIME_DIR="$out/run" QUILLMERE_BACKEND=sdl QUILLMERE_HOME="$out" SD
 cd "$out"
 printf 'wait 300\nkey DOWN\nwindows w.txt\nshot s.png\n' > script.txt
 QUILLMERE_SCRIPT=script.txt timeout 60 "$QUILLMERE_BIN"
-grep -q '^CPlaceholderMainDlg "Dialog" "Quillmere" id=0 (0,0)-(480,640) visible' w.txt
+grep -q '^CReaderMainDlg "Dialog" "Quillmere" id=0 (0,0)-(480,640) visible' w.txt
 [ -s s.png ]
 echo "window opened"
