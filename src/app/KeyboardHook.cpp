@@ -42,11 +42,11 @@ UINT PageKeyFor(DWORD key) {
 
 }  // namespace
 
-bool InstallKeyboardHook(HINSTANCE module, HOOKPROC procedure) {
+bool InstallKeyboardHook(HINSTANCE module, HOOKPROC procedure, const WCHAR* library) {
     HookState& s = State();
     if (s.next) return true;
     if (s.library) return false;
-    s.library = LoadLibraryW(u"coredll.dll");
+    s.library = LoadLibraryW(library);
     if (!s.library) return false;
     // All three first: a hook whose procedure could not pass keys on, or that could not
     // be removed again, is never put in place.

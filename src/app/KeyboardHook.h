@@ -7,8 +7,9 @@
 #include "platform/win/WinUser.h"
 
 // True when the hook is in place (also when it already was). A failed attempt keeps
-// the library and is not retried until RemoveKeyboardHook.
-bool InstallKeyboardHook(HINSTANCE module, HOOKPROC procedure);
+// the library and is not retried until RemoveKeyboardHook. The entry points come from
+// the system's library unless another is named.
+bool InstallKeyboardHook(HINSTANCE module, HOOKPROC procedure, const WCHAR* library = u"coredll.dll");
 // Unhooks, frees the library and forgets the entry points; 1.
 int RemoveKeyboardHook();
 bool IsKeyboardHookInstalled();
