@@ -3,8 +3,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <type_traits>
 #include <vector>
+
+#include "platform/device/Com.h"
+#include "platform/gdi/ScreenBuffer.h"
+#include "platform/win/Resource.h"
+#include "resources/Pictures.h"
 
 namespace bench {
 
@@ -23,6 +29,17 @@ double MedianMs(int runs, F&& run) {
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
+}
+
+// A 480 x 640 screen with COM and the built-in pictures, as start-up makes them; false,
+// with a NOT MET line for what is measured, when the pictures are not in this build.
+inline bool StartWithBuiltInPictures(const char* what) {
+    ScreenBuffer::Instance().Resize(480, 640);
+    CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    RegisterPictureResources();
+    if (FindResourceW(nullptr, MAKEINTRESOURCEW(100), u"GIF")) return true;
+    std::printf("%s: the built-in pictures are not in this build: NOT MET\n", what);
+    return false;
 }
 
 }  // namespace bench

@@ -6,10 +6,6 @@
 
 #include "BenchSupport.h"
 #include "graphics/UIStyle.h"
-#include "platform/gdi/ScreenBuffer.h"
-#include "platform/device/Com.h"
-#include "platform/win/Resource.h"
-#include "resources/Pictures.h"
 
 namespace {
 
@@ -26,13 +22,7 @@ int ReadyEveryElement() {
 }  // namespace
 
 int main() {
-    ScreenBuffer::Instance().Resize(480, 640);
-    CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-    RegisterPictureResources();
-    if (!FindResourceW(nullptr, MAKEINTRESOURCEW(100), u"GIF")) {
-        std::printf("style switch: the built-in pictures are not in this build: NOT MET\n");
-        return 1;
-    }
+    if (!bench::StartWithBuiltInPictures("style switch")) return 1;
     int classic = 0, modern = 0;
     double ms = bench::MedianMs(kRuns, [&] {
         CreateUIStyle(kUIStyleClassic, nullptr);

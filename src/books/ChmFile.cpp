@@ -5,13 +5,21 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include <chm_lib.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <htmlcxx/html/Uri.h>
 
 #include "books/Paths.h"
 #include "books/TextCodec.h"
 #include "platform/files/WinFiles.h"
+#include "platform/win/WideString.h"
 
 namespace {
 
@@ -155,21 +163,264 @@ private:
 uint32_t Le32(const BYTE* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
 uint64_t Le64(const BYTE* p) { return Le32(p) | uint64_t(Le32(p + 4)) << 32; }
 
-// chmlib allocates a directory block of the size the file's directory header names
-// before it checks anything: a damaged header asking for gigabytes is refused here. A
-// block is never larger than the directory that holds it.
-bool DirectoryHeaderIsSound(const std::string& hostPath) {
-    constexpr uint32_t kMaxBlock = 1u << 20;
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(hostPath.c_str(), "rb"), std::fclose);
-    BYTE header[0x58], directory[0x14];
-    if (!file || std::fread(header, 1, sizeof header, file.get()) != sizeof header) return false;
-    if (std::memcmp(header, "ITSF", 4) != 0) return false;
-    uint64_t offset = Le64(header + 0x48), length = Le64(header + 0x50);
-    if (offset > LONG_MAX || std::fseek(file.get(), long(offset), SEEK_SET) != 0 ||
-        std::fread(directory, 1, sizeof directory, file.get()) != sizeof directory)
+constexpr char kResetTableName[] =
+    "::DataSpace/Storage/MSCompressed/Transform/{7FC28940-9D31-11D0-9B27-00A0C91E9C7C}/InstanceData/ResetTable";
+constexpr char kControlDataName[] = "::DataSpace/Storage/MSCompressed/ControlData";
+
+// chmlib allocates directory and decompression blocks of the sizes the file names;
+// no real file comes near this.
+constexpr uint32_t kMaxBlockBytes = 1u << 20;
+constexpr size_t kFileHeaderBytes = 0x60;
+constexpr size_t kDirectoryHeaderBytes = 0x54;
+constexpr size_t kListingHeaderBytes = 0x14;
+constexpr size_t kIndexHeaderBytes = 0x08;
+// chm_open refuses larger control data itself.
+constexpr uint64_t kMaxControlBytes = 256;
+constexpr size_t kResetTableHeaderBytes = 0x28;
+// chmlib's buffer for one compressed block holds this much beyond the block's size.
+constexpr uint64_t kCompressedSlackBytes = 6144;
+
+// The LZX control data as chmlib takes it: sizes counted in 32 KB units from version
+// 2 on, all arithmetic in 32 bits.
+struct LzxControl {
+    // At least the bytes chmlib reads, with the signature.
+    bool Read(const BYTE* data, size_t length) {
+        if (length < 0x18 || std::memcmp(data + 4, "LZXC", 4) != 0) return false;
+        uint32_t unit = Le32(data + 8) == 2 ? 0x8000 : 1;
+        resetInterval = Le32(data + 12) * unit;
+        windowSize = Le32(data + 16) * unit;
+        windowsPerReset = Le32(data + 20);
+        return true;
+    }
+    // chm_open divides by half the window, whatever the rest says.
+    bool Opens() const { return windowSize / 2 != 0; }
+    // Decompressing, chmlib makes a window of the lowest bit set (LZX allows 2^15 to
+    // 2^21 bytes) and divides by the blocks between decoder resets.
+    bool Decodes() const {
+        if (!Opens()) return false;
+        int bits = __builtin_ctz(windowSize);
+        return bits >= 15 && bits <= 21 && resetInterval / (windowSize / 2) * windowsPerReset != 0;
+    }
+
+    uint32_t resetInterval = 0;
+    uint32_t windowSize = 0;
+    uint32_t windowsPerReset = 0;
+};
+
+// A host file read whole or not at all, at the 64-bit offsets chmlib computes.
+class HostFile {
+public:
+    explicit HostFile(const std::string& path) : fd_(open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+        struct stat status;
+        if (fd_ >= 0 && fstat(fd_, &status) == 0) size_ = uint64_t(status.st_size);
+    }
+    ~HostFile() {
+        if (fd_ >= 0) close(fd_);
+    }
+    HostFile(const HostFile&) = delete;
+    HostFile& operator=(const HostFile&) = delete;
+
+    bool Read(uint64_t offset, BYTE* out, size_t length) const {
+        if (fd_ < 0 || offset > size_ || length > size_ - offset) return false;
+        return pread(fd_, out, length, off_t(offset)) == ssize_t(length);
+    }
+
+private:
+    int fd_;
+    uint64_t size_ = 0;
+};
+
+// The entries of a directory block as chmlib scans them: from the header up to the
+// free space at the block's end, numbers packed seven bits a byte. Unlike chmlib's
+// scan, this one never reads past the block.
+class EntryReader {
+public:
+    EntryReader(const std::vector<BYTE>& block, size_t headerBytes) : block_(block), position_(headerBytes) {
+        uint32_t freeSpace = Le32(block.data() + 4);
+        end_ = freeSpace <= block.size() ? block.size() - freeSpace : 0;
+    }
+
+    bool More() const { return position_ < end_; }
+    // False when the number runs past the block.
+    bool Number(uint64_t& value) {
+        value = 0;
+        while (position_ < block_.size()) {
+            BYTE byte = block_[position_++];
+            value = value << 7 | (byte & 0x7f);
+            if (byte < 0x80) return true;
+        }
         return false;
-    uint32_t block = Le32(directory + 0x10);
-    return std::memcmp(directory, "ITSP", 4) == 0 && block > 0 && block <= kMaxBlock && block <= length;
+    }
+    // The name as chmlib compares it: up to its first zero byte.
+    bool Name(uint64_t length, std::string_view& name) {
+        if (length > block_.size() - position_) return false;
+        const char* text = reinterpret_cast<const char*>(block_.data() + position_);
+        name = std::string_view(text, strnlen(text, size_t(length)));
+        position_ += size_t(length);
+        return true;
+    }
+
+private:
+    const std::vector<BYTE>& block_;
+    size_t position_;
+    size_t end_;
+};
+
+struct DirectoryEntry {
+    int space;
+    uint64_t start;
+    uint64_t length;
+};
+
+// chmlib trusts a file's headers as it opens and reads it: it allocates blocks of the
+// sizes they name, divides by their values and follows their block numbers until -1.
+// A damaged file thus crashes or hangs it rather than failing, so what it relies on is
+// checked first, in the file, the way chmlib will read it.
+class LayoutCheck {
+public:
+    explicit LayoutCheck(const std::string& hostPath) : file_(hostPath) {}
+
+    bool Passes() { return ReadHeaders() && ListingChainEnds() && IndexEnds() && ControlDataOpens(); }
+
+private:
+    bool ReadHeaders();
+    // A block as chmlib fetches it; numbers below -1 wrap round to offsets before the
+    // directory. False when the fetch would fail, where chmlib stops cleanly.
+    bool ReadBlock(int32_t page, std::vector<BYTE>& block) const;
+    bool ListingChainEnds();
+    bool IndexEnds();
+    // False when an entry runs past the block; keeps the entries chm_open looks up.
+    bool ScanListing(const std::vector<BYTE>& block);
+    static bool ScanIndex(const std::vector<BYTE>& block, std::vector<int32_t>& children);
+    bool ControlDataOpens() const;
+
+    HostFile file_;
+    uint64_t directoryStart_ = 0;
+    uint64_t dataOffset_ = 0;
+    uint32_t blockLength_ = 0;
+    int32_t indexRoot_ = -1;
+    int32_t indexHead_ = -1;
+    std::vector<DirectoryEntry> resetTables_;
+    std::vector<DirectoryEntry> controlData_;
+};
+
+bool LayoutCheck::ReadHeaders() {
+    BYTE header[kFileHeaderBytes], directory[kDirectoryHeaderBytes];
+    if (!file_.Read(0, header, sizeof header) || std::memcmp(header, "ITSF", 4) != 0) return false;
+    uint32_t version = Le32(header + 4);
+    if (version != 2 && version != 3) return false;
+    uint64_t offset = Le64(header + 0x48), length = Le64(header + 0x50);
+    dataOffset_ = version == 3 ? Le64(header + 0x58) : offset + length;
+    if (!file_.Read(offset, directory, sizeof directory) || std::memcmp(directory, "ITSP", 4) != 0) return false;
+    directoryStart_ = offset + kDirectoryHeaderBytes;
+    blockLength_ = Le32(directory + 0x10);
+    indexRoot_ = int32_t(Le32(directory + 0x1c));
+    indexHead_ = int32_t(Le32(directory + 0x20));
+    if (indexRoot_ <= -1) indexRoot_ = indexHead_;  // no index blocks: the listing is searched
+    // A block is never larger than the directory that holds it.
+    return blockLength_ >= kListingHeaderBytes && blockLength_ <= kMaxBlockBytes && blockLength_ <= length;
+}
+
+bool LayoutCheck::ReadBlock(int32_t page, std::vector<BYTE>& block) const {
+    block.resize(blockLength_);
+    return file_.Read(directoryStart_ + uint64_t(int64_t(page)) * blockLength_, block.data(), block.size());
+}
+
+// chm_enumerate walks the listing blocks by their "next" numbers: a chain that comes
+// back to a block never ends.
+bool LayoutCheck::ListingChainEnds() {
+    std::unordered_set<int32_t> seen;
+    std::vector<BYTE> block;
+    for (int32_t page = indexHead_; page != -1; page = int32_t(Le32(block.data() + 0x10))) {
+        if (!seen.insert(page).second) return false;
+        if (!ReadBlock(page, block) || std::memcmp(block.data(), "PMGL", 4) != 0) return true;
+        if (!ScanListing(block)) return false;
+    }
+    return true;
+}
+
+// chm_resolve_object goes down from the root through index blocks until a listing
+// block: an index block that leads back to one above it sends some lookup round for
+// ever, so every block the index leads to is visited and no path may meet itself.
+bool LayoutCheck::IndexEnds() {
+    std::unordered_map<int32_t, bool> onPath;  // false once every block below is checked
+    std::vector<std::pair<int32_t, std::vector<int32_t>>> path;
+    std::vector<BYTE> block;
+    auto enter = [&](int32_t page) {
+        auto [visit, added] = onPath.emplace(page, true);
+        if (!added) return !visit->second;
+        std::vector<int32_t> children;
+        if (ReadBlock(page, block)) {
+            if (std::memcmp(block.data(), "PMGL", 4) == 0 && !ScanListing(block)) return false;
+            if (std::memcmp(block.data(), "PMGI", 4) == 0 && !ScanIndex(block, children)) return false;
+        }
+        path.emplace_back(page, std::move(children));
+        return true;
+    };
+    if (indexRoot_ != -1 && !enter(indexRoot_)) return false;
+    while (!path.empty()) {
+        std::vector<int32_t>& children = path.back().second;
+        if (children.empty()) {
+            onPath[path.back().first] = false;
+            path.pop_back();
+            continue;
+        }
+        int32_t child = children.back();
+        children.pop_back();
+        if (!enter(child)) return false;
+    }
+    return true;
+}
+
+bool LayoutCheck::ScanListing(const std::vector<BYTE>& block) {
+    EntryReader entries(block, kListingHeaderBytes);
+    while (entries.More()) {
+        uint64_t length = 0, space = 0, start = 0, size = 0;
+        std::string_view name;
+        if (!entries.Number(length)) return false;
+        if (length > CHM_MAX_PATHLEN) return true;  // chmlib's scan of the block ends there
+        if (!entries.Name(length, name) || !entries.Number(space) || !entries.Number(start) || !entries.Number(size))
+            return false;
+        DirectoryEntry entry{int(uint32_t(space)), start, size};
+        if (AsciiEqualNoCase(name, kResetTableName)) resetTables_.push_back(entry);
+        if (AsciiEqualNoCase(name, kControlDataName)) controlData_.push_back(entry);
+    }
+    return true;
+}
+
+bool LayoutCheck::ScanIndex(const std::vector<BYTE>& block, std::vector<int32_t>& children) {
+    EntryReader entries(block, kIndexHeaderBytes);
+    while (entries.More()) {
+        uint64_t length = 0, page = 0;
+        std::string_view name;
+        if (!entries.Number(length)) return false;
+        if (length > CHM_MAX_PATHLEN) return true;
+        if (!entries.Name(length, name) || !entries.Number(page)) return false;
+        if (int32_t(uint32_t(page)) != -1) children.push_back(int32_t(uint32_t(page)));
+    }
+    return true;
+}
+
+// chm_open reads the reset table and the control data through its decompressor, not
+// yet set up, when their section is neither the plain nor the compressed one; and it
+// divides by half the control data's window before checking it, even when it could
+// not read it all.
+bool LayoutCheck::ControlDataOpens() const {
+    auto known = [](const DirectoryEntry& entry) {
+        return entry.space == CHM_UNCOMPRESSED || entry.space == CHM_COMPRESSED;
+    };
+    if (!std::all_of(resetTables_.begin(), resetTables_.end(), known) ||
+        !std::all_of(controlData_.begin(), controlData_.end(), known))
+        return false;
+    for (const DirectoryEntry& entry : controlData_) {
+        if (entry.space != CHM_UNCOMPRESSED || entry.length > kMaxControlBytes) continue;
+        BYTE data[kMaxControlBytes];
+        LzxControl control;
+        if (!file_.Read(dataOffset_ + entry.start, data, size_t(entry.length)) ||
+            !control.Read(data, size_t(entry.length)) || !control.Opens())
+            return false;
+    }
+    return true;
 }
 
 int CollectObject(chmFile*, chmUnitInfo* unit, void* context) {
@@ -229,11 +480,11 @@ int CChmFile::OpenChm(const WCHAR* path, int hasPage) {
     CloseChm();
     if (!path) return 0;
     std::string host = DevicePathToHost(path);
-    if (!DirectoryHeaderIsSound(host)) return 0;
+    if (!LayoutCheck(host).Passes()) return 0;
     handle_ = chm_open(host.c_str());
     if (!handle_) return 0;
     contentsBuilt_ = false;
-    compressedSound_ = CompressedSectionIsSound();
+    decompressibleBytes_ = MeasureCompressedSection();
     chmPath_ = path;
     defaultPage_.clear();
     if (ProbeChmDefaultPage() || hasPage || !GetContents().empty()) return 1;
@@ -241,31 +492,53 @@ int CChmFile::OpenChm(const WCHAR* path, int hasPage) {
     return 0;
 }
 
-bool CChmFile::CompressedSectionIsSound() {
-    chmUnitInfo unit;
-    if (chm_resolve_object(handle_, "::DataSpace/Storage/MSCompressed/ControlData", &unit) != CHM_RESOLVE_SUCCESS ||
-        unit.space != CHM_UNCOMPRESSED)
-        return false;
-    BYTE data[20];
-    if (unit.length < sizeof data || chm_retrieve_object(handle_, &unit, data, 0, sizeof data) != LONGINT64(sizeof data))
-        return false;
-    auto u32 = [&data](size_t at) {
-        return uint32_t(data[at]) | uint32_t(data[at + 1]) << 8 | uint32_t(data[at + 2]) << 16 |
-               uint32_t(data[at + 3]) << 24;
+uint64_t CChmFile::MeasureCompressedSection() {
+    chmUnitInfo control, table;
+    auto plain = [this](const char* name, chmUnitInfo& unit) {
+        return chm_resolve_object(handle_, name, &unit) == CHM_RESOLVE_SUCCESS && unit.space == CHM_UNCOMPRESSED;
     };
-    if (std::memcmp(data + 4, "LZXC", 4) != 0) return false;
-    uint64_t window = u32(16);
-    if (u32(8) == 2) window *= 0x8000;  // counted in 32 KB units from version 2 on
-    // LZX windows are 2^15 to 2^21 bytes; chmlib takes the lowest bit set as the size.
-    if (window == 0) return false;
-    int bits = __builtin_ctzll(window);
-    return bits >= 15 && bits <= 21;
+    auto retrieve = [this](chmUnitInfo& unit, BYTE* out, uint64_t at, size_t length) {
+        return chm_retrieve_object(handle_, &unit, out, at, LONGINT64(length)) == LONGINT64(length);
+    };
+    if (!plain(kControlDataName, control) || !plain(kResetTableName, table)) return 0;
+    BYTE data[0x18];
+    LzxControl lzx;
+    if (!retrieve(control, data, 0, sizeof data) || !lzx.Read(data, sizeof data) || !lzx.Decodes()) return 0;
+    BYTE header[kResetTableHeaderBytes];
+    if (!retrieve(table, header, 0, sizeof header) || Le32(header) != 2) return 0;
+    uint32_t blocks = Le32(header + 4), tableOffset = Le32(header + 12);
+    uint64_t compressedLength = Le64(header + 0x18), blockLength = Le64(header + 0x20);
+    if (blocks == 0 || blockLength == 0 || blockLength > kMaxBlockBytes) return 0;
+    // Block b runs from table entry b to entry b + 1, the last to the compressed
+    // length; chmlib reads it into a buffer of the block length and some slack without
+    // checking that it fits.
+    auto fits = [blockLength](uint64_t start, uint64_t end) {
+        return end - start <= blockLength + kCompressedSlackBytes;
+    };
+    constexpr uint32_t kEntriesAtOnce = 512;
+    BYTE entries[8 * kEntriesAtOnce];
+    uint64_t previous = 0;
+    for (uint32_t block = 0; block < blocks;) {
+        uint32_t count = std::min(blocks - block, kEntriesAtOnce);
+        if (!retrieve(table, entries, tableOffset + 8ull * block, 8 * count)) return 0;
+        for (uint32_t i = 0; i < count; ++i, ++block) {
+            uint64_t start = Le64(entries + 8 * i);
+            if (block > 0 && !fits(previous, start)) return 0;
+            previous = start;
+        }
+    }
+    return fits(previous, compressedLength) ? uint64_t(blocks) * blockLength : 0;
+}
+
+bool CChmFile::CanRetrieve(const chmUnitInfo& unit) const {
+    return unit.space == CHM_UNCOMPRESSED ||
+           (unit.start <= decompressibleBytes_ && unit.length <= decompressibleBytes_ - unit.start);
 }
 
 void CChmFile::CloseChm() {
     if (handle_) chm_close(handle_);
     handle_ = nullptr;
-    compressedSound_ = false;
+    decompressibleBytes_ = 0;
     objects_.clear();
     contents_.clear();
     contentsBuilt_ = false;
@@ -289,8 +562,7 @@ std::unique_ptr<ChmObject> CChmFile::FindChmObject(const std::u16string& path) {
         found = utf8 && length > 0 && length <= CHM_MAX_PATHLEN &&
                 chm_resolve_object(handle_, reinterpret_cast<const char*>(utf8.get()), &unit) == CHM_RESOLVE_SUCCESS;
     }
-    if (!found || unit.length > kMaxObjectBytes || unit.start > UINT32_MAX) return nullptr;
-    if (unit.space != CHM_UNCOMPRESSED && !compressedSound_) return nullptr;
+    if (!found || unit.length > kMaxObjectBytes || unit.start > UINT32_MAX || !CanRetrieve(unit)) return nullptr;
     auto object = std::make_unique<ChmObject>();
     object->start = uint32_t(unit.start);
     object->length = object->textLength = uint32_t(unit.length);
@@ -302,8 +574,7 @@ std::unique_ptr<ChmObject> CChmFile::FindChmObject(const std::u16string& path) {
 std::unique_ptr<BYTE[]> CChmFile::ReadChmObject(const ChmObject& object, DWORD& read) {
     read = 0;
     chmUnitInfo unit;
-    if (!handle_ || object.length > kMaxObjectBytes || !object.ToUnitInfo(unit)) return nullptr;
-    if (unit.space != CHM_UNCOMPRESSED && !compressedSound_) return nullptr;
+    if (!handle_ || object.length > kMaxObjectBytes || !object.ToUnitInfo(unit) || !CanRetrieve(unit)) return nullptr;
     std::unique_ptr<BYTE[]> bytes(new (std::nothrow) BYTE[object.length + 10]());
     if (!bytes) return nullptr;
     LONGINT64 got = chm_retrieve_object(handle_, &unit, bytes.get(), 0, object.length);

@@ -66,16 +66,18 @@ public:
     void Reset();
 
 private:
-    // chmlib cannot inflate with a window size outside what LZX allows, and fails by
-    // crashing: objects of the compressed section are refused when its control data
-    // names such a window.
-    bool CompressedSectionIsSound();
+    // chmlib decompresses as the compressed section's control data and reset table say
+    // and crashes on values it cannot work with (a window LZX does not allow, blocks of
+    // no size, compressed blocks larger than its buffer): how many bytes of the section
+    // it can read, 0 when its objects are refused.
+    uint64_t MeasureCompressedSection();
+    bool CanRetrieve(const chmUnitInfo& unit) const;
     int ProbeChmDefaultPage();
     void BuildContents();
     void BuildFallbackList();
 
     chmFile* handle_ = nullptr;
-    bool compressedSound_ = false;
+    uint64_t decompressibleBytes_ = 0;
     bool contentsBuilt_ = false;
     TocList contents_;
     std::deque<ChmObject> objects_;  // only while the contents are built

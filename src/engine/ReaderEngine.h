@@ -103,7 +103,8 @@ public:
     // area joins the part still to repaint; null repaints the whole view.
     virtual void Invalidate(bool updateNow, const RECT* area);
     virtual void RefreshStatusInfo(bool battery, bool notify) = 0;
-    virtual void PaintIdleBackground(CDCRef& dc) = 0;
+    // The welcome picture over the screen; false when there is none to paint.
+    virtual bool PaintIdleBackground(CDCRef& dc) = 0;
     virtual CFeedbackWndBase* CreateFeedbackWindow() = 0;
     virtual bool SaveTheme(const WCHAR* name);
     virtual bool LoadTheme(const WCHAR* path);

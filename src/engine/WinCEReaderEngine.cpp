@@ -124,11 +124,11 @@ void CWinCEReaderEngine::PageCommand(int function, HBITMAP newScreen) {
     }
 }
 
-void CWinCEReaderEngine::PaintIdleBackground(CDCRef& dc) {
+bool CWinCEReaderEngine::PaintIdleBackground(CDCRef& dc) {
     CUIStyle* style = GetCurrentUIStyle();
     CSkinElement* welcome = style ? style->GetWelcomeImage() : nullptr;
     CImageObject* picture = welcome ? welcome->GetImage() : nullptr;
-    if (!picture || picture->width <= 0 || !dc.GetDC()) return;
+    if (!picture || picture->width <= 0 || !dc.GetDC()) return false;
     int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
     RECT target{0, 0, width, height};
     if (height >= width) {
@@ -138,7 +138,7 @@ void CWinCEReaderEngine::PaintIdleBackground(CDCRef& dc) {
         target.top = (height - tall) / 2;
         target.bottom = target.top + tall;
     }
-    welcome->Draw(dc.GetDC(), target);
+    return welcome->Draw(dc.GetDC(), target);
 }
 
 CFeedbackWndBase* CWinCEReaderEngine::CreateFeedbackWindow() {

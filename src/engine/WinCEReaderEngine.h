@@ -29,7 +29,7 @@ public:
     void PageCommand(int function, HBITMAP newScreen) override;
     void Invalidate(bool updateNow, const RECT* area) override;
     void RefreshStatusInfo(bool battery, bool notify) override;
-    void PaintIdleBackground(CDCRef& dc) override;
+    bool PaintIdleBackground(CDCRef& dc) override;
     CFeedbackWndBase* CreateFeedbackWindow() override;
     // Timers 11 (auto-save and status) and 12 (keeping the system awake) first.
     void OnTimer(UINT_PTR id) override;

@@ -165,30 +165,111 @@ TEST_F(ChmBooks, AFailedPageLeavesTheShownOneAndAFailedOpenLeavesNoFileOpen) {
     EXPECT_EQ(Path(*failing), chm + u"|/c.htm");
 }
 
-TEST_F(ChmBooks, DamagedHeadersFailCleanly) {
-    std::string good = qmtest::TempDir::Read(std::string(QM_TEST_DATA_DIR) + "/books/chm/book.chm");
-    auto patched = [&](size_t at, const std::string& bytes) {
-        std::string file = good;
+TEST_F(ChmBooks, ADirectoryOfManyBlocksUnderAnIndexIsFollowed) {
+    auto book = Open(Fixture("pages1000.chm"));
+    EXPECT_EQ(book->GetContents()->size(), 1000u);
+    // Looked up through the index, in the last listing block.
+    ASSERT_EQ(book->GoToEntry(u"/p0999.htm"), 1);
+    EXPECT_EQ(ReadAll(*book).substr(0, 25), "\r\nLine 0 of page 999 with");
+}
+
+// book.chm with bytes replaced, and where its parts stand.
+class DamagedBook {
+public:
+    DamagedBook() : good_(qmtest::TempDir::Read(std::string(QM_TEST_DATA_DIR) + "/books/chm/book.chm")) {}
+
+    std::string Patched(size_t at, const std::string& bytes) const {
+        std::string file = good_;
         file.replace(at, bytes.size(), bytes);
         return file;
-    };
-    uint32_t directory = 0;
-    std::memcpy(&directory, good.data() + 0x48, 4);
-    size_t control = good.find("LZXC");
-    ASSERT_NE(control, std::string::npos);
+    }
+    size_t Number(size_t at, size_t size) const {
+        size_t value = 0;
+        std::memcpy(&value, good_.data() + at, size);
+        return value;
+    }
+    size_t Directory() const { return Number(0x48, 8); }
+    size_t ListingBlock() const { return Directory() + 0x54; }
+    // Where the directory entry of an object gives its section number, and where the
+    // object's bytes are.
+    size_t EntrySection(const std::string& name) const {
+        size_t at = good_.find(name);
+        EXPECT_NE(at, std::string::npos) << name;
+        return at + name.size();
+    }
+    size_t ObjectBytes(const std::string& name) const {
+        size_t at = EntrySection(name);
+        auto number = [&] {
+            size_t value = 0;
+            for (unsigned char byte = 0x80; byte & 0x80; ++at) {
+                byte = static_cast<unsigned char>(good_[at]);
+                value = value << 7 | (byte & 0x7f);
+            }
+            return value;
+        };
+        number();  // the section
+        return Number(0x58, 8) + number();
+    }
+
+private:
+    std::string good_;
+};
+
+std::string Bytes32(uint32_t value) { return std::string(reinterpret_cast<const char*>(&value), 4); }
+
+// A help file of one index block whose only entry, of an empty name, leads back to
+// the block itself: any lookup goes round it.
+std::string SelfIndexingFile() {
+    constexpr uint32_t kBlock = 0x1000, kFileHeader = 0x60, kDirectoryHeader = 0x54;
+    std::string file(kFileHeader + kDirectoryHeader + kBlock, '\0');
+    auto put = [&file](size_t at, const std::string& bytes) { file.replace(at, bytes.size(), bytes); };
+    put(0, "ITSF" + Bytes32(3) + Bytes32(kFileHeader));
+    put(0x48, Bytes32(kFileHeader) + Bytes32(0) + Bytes32(kDirectoryHeader + kBlock));
+    put(0x58, Bytes32(uint32_t(file.size())));
+    put(kFileHeader, "ITSP" + Bytes32(1) + Bytes32(kDirectoryHeader));
+    put(kFileHeader + 0x10, Bytes32(kBlock));
+    put(kFileHeader + 0x1c, Bytes32(0) + Bytes32(0));  // index root and listing head
+    put(kFileHeader + kDirectoryHeader, "PMGI" + Bytes32(kBlock - 10));  // one entry of two zero bytes
+    return file;
+}
+
+TEST_F(ChmBooks, DamagedFilesFailCleanly) {
+    const std::string kControlData = "::DataSpace/Storage/MSCompressed/ControlData";
+    const std::string kResetTable =
+        "::DataSpace/Storage/MSCompressed/Transform/{7FC28940-9D31-11D0-9B27-00A0C91E9C7C}/InstanceData/ResetTable";
+    DamagedBook book;
+    size_t control = book.ObjectBytes(kControlData), table = book.ObjectBytes(kResetTable);
+    size_t tableEntries = table + book.Number(table + 12, 4);
+    // Room for a compressed block to run into.
+    std::string padding(50000, '\0');
     struct Case {
         const char* what;
         std::string bytes;
     } cases[] = {
-        // A directory block of gigabytes: refused before the library allocates it.
-        {"huge directory block", patched(directory + 0x10, std::string("\x00\x10\x95\x95", 4))},
-        // An LZX window the library cannot make: the compressed pages are not read.
-        {"LZX version 0 window", patched(control + 4, std::string("\0\0\0\0", 4))},
-        {"truncated", good.substr(0, 0x60)},
+        // The library allocates a directory block of gigabytes.
+        {"huge directory block", book.Patched(book.Directory() + 0x10, Bytes32(0x95951000))},
+        // It lists or looks up for ever.
+        {"listing block followed by itself", book.Patched(book.ListingBlock() + 0x10, Bytes32(0))},
+        {"index block leading to itself", SelfIndexingFile()},
+        // It divides by half the window as it opens.
+        {"window of no size", book.Patched(control + 16, Bytes32(0))},
+        // It reads the reset table through a decompressor not yet set up.
+        {"reset table in an unknown section", book.Patched(book.EntrySection(kResetTable), "\x02")},
+        // It cannot make the window and crashes on the compressed pages.
+        {"LZX version 0 window", book.Patched(control + 8, Bytes32(0))},
+        // It divides by the block size and by the blocks between decoder resets.
+        {"blocks of no size", book.Patched(table + 0x20, Bytes32(0))},
+        {"no blocks between resets", book.Patched(control + 20, Bytes32(0))},
+        // It allocates blocks of the size cut to 32 bits and copies from them at the full size.
+        {"block size beyond 32 bits", book.Patched(table + 0x20, Bytes32(0x100) + Bytes32(1))},
+        {"blocks of gigabytes", book.Patched(table + 0x20, Bytes32(0xF0000000))},
+        // It reads a compressed block into a buffer of the block size and some slack.
+        {"compressed block too large", book.Patched(tableEntries + 8, Bytes32(60000)) + padding},
+        {"truncated", book.Patched(0, "").substr(0, 0x60)},
     };
     for (const Case& c : cases) {
-        std::unique_ptr<CTextLayoutBook> book(GetBookFactory()->CreateTextBook(u"CHM", nullptr));
-        EXPECT_EQ(book->Open(WriteOnCard("damaged.chm", c.bytes).c_str()), 0) << c.what;
+        std::unique_ptr<CTextLayoutBook> damaged(GetBookFactory()->CreateTextBook(u"CHM", nullptr));
+        EXPECT_EQ(damaged->Open(WriteOnCard("damaged.chm", c.bytes).c_str()), 0) << c.what;
     }
 }
 

@@ -39,8 +39,9 @@ SdlBackend& SdlBackend::Instance() {
     return *backend;
 }
 
-UINT SdlBackend::MapKey(int key) {
-    if (key >= SDLK_0 && key <= SDLK_9) return static_cast<UINT>('0' + (key - SDLK_0));
+UINT SdlBackend::MapKey(int key, int modifiers) {
+    // With Shift the digit row types symbols, which arrive as text; they are no keys.
+    if (key >= SDLK_0 && key <= SDLK_9) return (modifiers & KMOD_SHIFT) ? 0 : static_cast<UINT>('0' + (key - SDLK_0));
     if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return static_cast<UINT>('1' + (key - SDLK_KP_1));
     if (key >= SDLK_F1 && key <= SDLK_F12) return static_cast<UINT>(VK_F1 + (key - SDLK_F1));
     switch (key) {
@@ -54,6 +55,9 @@ UINT SdlBackend::MapKey(int key) {
     case SDLK_ESCAPE: return VK_ESCAPE;
     case SDLK_BACKSPACE: return VK_BACK;
     case SDLK_SPACE: return VK_SPACE;
+    case SDLK_HOME: return VK_HOME;
+    case SDLK_END: return VK_END;
+    case SDLK_DELETE: return VK_DELETE;
     case SDLK_PAGEUP:
     case SDLK_VOLUMEUP: return VK_VOLUME_UP;
     case SDLK_PAGEDOWN:
@@ -164,10 +168,10 @@ void SdlBackend::UpdateTitle() {
 void SdlBackend::Handle(const SDL_Event& e) {
     switch (e.type) {
     case SDL_KEYDOWN:
-        if (UINT vk = MapKey(e.key.keysym.sym)) InputRouter::KeyDown(vk, e.key.repeat != 0);
+        if (UINT vk = MapKey(e.key.keysym.sym, e.key.keysym.mod)) InputRouter::KeyDown(vk, e.key.repeat != 0);
         break;
     case SDL_KEYUP:
-        if (UINT vk = MapKey(e.key.keysym.sym)) InputRouter::KeyUp(vk);
+        if (UINT vk = MapKey(e.key.keysym.sym, e.key.keysym.mod)) InputRouter::KeyUp(vk);
         break;
     case SDL_TEXTINPUT: {
         std::string text = WithoutKeyCharacters(e.text.text);

@@ -32,7 +32,7 @@ public:
     // Shows what changed on the device screen.
     void Present();
     // The host key's device key, 0 when it has none.
-    static UINT MapKey(int sdlKeycode);
+    static UINT MapKey(int sdlKeycode, int sdlModifiers = 0);
     SDL_Window* Window() const { return window_; }
 
 private:

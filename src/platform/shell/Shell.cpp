@@ -205,8 +205,22 @@ BOOL SHSipPreference(HWND hwnd, SIPSTATE state) {
     return TRUE;
 }
 
+// The contexts of windows that are gone go with them, so that a later window given the
+// same handle starts with a context of its own.
+static void ForgetContextsOfDeadWindows() {
+    for (auto it = Contexts().begin(); it != Contexts().end();) {
+        if (IsWindow(it->first)) {
+            ++it;
+            continue;
+        }
+        HandleTable::Instance().Remove(it->second);
+        it = Contexts().erase(it);
+    }
+}
+
 HIMC ImmGetContext(HWND hwnd) {
     if (!IsWindow(hwnd)) return nullptr;
+    ForgetContextsOfDeadWindows();
     auto it = Contexts().find(hwnd);
     if (it != Contexts().end() && HandleTable::Instance().Find(it->second, HandleKind::InputContext)) return it->second;
     HIMC context = static_cast<HIMC>(HandleTable::Instance().Add(std::make_unique<InputContext>()));

@@ -151,12 +151,16 @@ TEST(SdlBackend, HostKeysMapToDeviceKeys) {
     struct Case {
         int key;
         UINT vk;
+        int modifiers = 0;
     } cases[] = {
         {SDLK_LEFT, VK_LEFT},       {SDLK_RETURN, VK_RETURN},     {SDLK_ESCAPE, VK_ESCAPE},
         {SDLK_BACKSPACE, VK_BACK},  {SDLK_SPACE, VK_SPACE},       {SDLK_7, '7'},
         {SDLK_KP_3, '3'},           {SDLK_F1, VK_TSOFT1},         {SDLK_F2, VK_TSOFT2},
         {SDLK_PAGEUP, VK_VOLUME_UP}, {SDLK_PAGEDOWN, VK_VOLUME_DOWN}, {SDLK_F6, VK_F6},
+        {SDLK_HOME, VK_HOME},       {SDLK_END, VK_END},           {SDLK_DELETE, VK_DELETE},
         {SDLK_a, 0},
+        // Shift turns the digit row into symbols, which come as typed text only.
+        {SDLK_1, 0, KMOD_LSHIFT},   {SDLK_SPACE, VK_SPACE, KMOD_LSHIFT},
     };
-    for (const Case& c : cases) EXPECT_EQ(SdlBackend::MapKey(c.key), c.vk) << c.key;
+    for (const Case& c : cases) EXPECT_EQ(SdlBackend::MapKey(c.key, c.modifiers), c.vk) << c.key;
 }

@@ -123,4 +123,9 @@ TEST_F(Shell, InputMethodContextPerWindow) {
     EXPECT_EQ(ImmGetContext(nullptr), nullptr);
     EXPECT_FALSE(ImmSetOpenStatus(nullptr, TRUE));
     EXPECT_FALSE(ImmReleaseContext(nullptr, c));
+    // A window that is gone takes its context with it.
+    DestroyWindow(a);
+    HWND b = MakeTop("b", RECT{0, 0, 10, 10});
+    EXPECT_NE(ImmGetContext(b), nullptr);
+    EXPECT_FALSE(ImmSetOpenStatus(c, TRUE));
 }
