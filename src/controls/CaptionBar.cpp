@@ -78,7 +78,7 @@ void CCaptionbar::Draw(HDC dc, const RECT& rect) {
 
     int width = rect.right - rect.left;
     int quarter = width / 4, inset = ScaleX(5);
-    double factor = IsNight() ? 0.5 : 1.0;
+    float factor = IsNight() ? 0.5f : 1.0f;
     RGBColour highlight = ScaleColour(style->GetTaskBarHighlightTextColour(), factor);
     int height = GetStdHeight(kStdHeightUIFont);
     if (!font || fontHeight_ != height) {

@@ -1,7 +1,5 @@
 #include "controls/TransparentBar.h"
 
-#include <algorithm>
-
 #include "engine/ReaderEngine.h"
 #include "engine/document/BookDocument.h"
 #include "graphics/ImageObject.h"
@@ -12,21 +10,12 @@
 namespace {
 
 constexpr DWORD kBarStyle = WS_CHILD | WS_VISIBLE | 4;
-constexpr double kNightFactor = 0.5;
-constexpr uint8_t kNightShade = 128;
 
 bool SameBackground(const BackgroundStyle& a, const BackgroundStyle& b) {
     return a.enabled == b.enabled && a.useImage == b.useImage && a.colour == b.colour && a.image == b.image;
 }
 
-BYTE ScaleChannel(BYTE value, double factor) { return BYTE(std::min(255.0, double(value) * factor)); }
-
 }  // namespace
-
-RGBColour ScaleColour(const RGBColour& colour, double factor) {
-    return RGBColour{ScaleChannel(colour.red, factor), ScaleChannel(colour.green, factor),
-                     ScaleChannel(colour.blue, factor), colour.reserved};
-}
 
 IMPLEMENT_DYNAMIC(CTransparentBar, CWnd)
 
@@ -98,20 +87,15 @@ void CTransparentBar::RebuildCache(const RECT& screen, int kind) {
     }
     int width = screen.right - screen.left, height = screen.bottom - screen.top;
     int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
-    if (!picture || picture->width <= 0 || picture->height <= 0 || width <= 0 || height <= 0 || screenWidth <= 0 ||
-        screenHeight <= 0)
-        return;
-    if (!cache.Create(nullptr, width, height, true)) return;
+    if (!picture || picture->width <= 0 || picture->height <= 0 || screenWidth <= 0 || screenHeight <= 0) return;
     // The part of the picture that lies under the bar when the picture is stretched over
     // the whole screen, as the page paints it: both bars then line up with the page.
     int left = picture->width * screen.left / screenWidth;
     int top = picture->height * screen.top / screenHeight;
     RECT source{left, top, left + picture->width * width / screenWidth, top + picture->height * height / screenHeight};
     bool smooth = picture->smooth;
-    picture->smooth = true;
-    picture->Draw(cache.dc, source, RECT{0, 0, width, height}, true);
+    StretchPictureToSurface(cache, nullptr, *picture, source, width, height, kind == kTextDocument && IsNight());
     picture->smooth = smooth;
-    if (kind == kTextDocument && IsNight()) AlphaFillRect(cache.dc, RECT{0, 0, width, height}, RGBColour{}, kNightShade);
 }
 
 void CTransparentBar::DrawBackground(HDC dc, const RECT& rect) {
@@ -124,9 +108,8 @@ void CTransparentBar::DrawBackground(HDC dc, const RECT& rect) {
         return;
     }
     // A picture that did not load leaves the bar on the colour, as the page falls back.
-    const LayoutStyle& text = engine->GetSettings().textStyle;
-    RGBColour colour = cachedKind == kPictureDocument ? background.colour : text.background.colour;
-    if (cachedKind != kPictureDocument && text.night) colour = ScaleColour(colour, kNightFactor);
+    RGBColour colour = cachedKind == kPictureDocument ? background.colour
+                                                      : GetBackgroundColour(engine->GetSettings().textStyle);
     HBRUSH brush = CreateSolidBrush(colour.ToColorRef());
     FillRect(dc, &rect, brush);
     DeleteObject(brush);

@@ -6,14 +6,11 @@
 // reused until the bar moves, the document kind changes or the background changes.
 
 #include "engine/ReadingSettings.h"
+#include "engine/paint/PageBackground.h"
 #include "graphics/MemoryDC.h"
-#include "graphics/RGBColour.h"
 #include "platform/afx/Wnd.h"
 
 class CReaderEngine;
-
-// Every channel multiplied by the factor and capped at 255 (night mode uses 0.5).
-RGBColour ScaleColour(const RGBColour& colour, double factor);
 
 class CTransparentBar : public CWnd {
     DECLARE_DYNAMIC(CTransparentBar)
