@@ -37,6 +37,7 @@ IMPLEMENT_DYNAMIC(CCaptionbar, CTransparentBar)
 
 BEGIN_MESSAGE_MAP(CCaptionbar, CTransparentBar)
     ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONDBLCLK()
     ON_WM_LBUTTONUP()
     ON_WM_ERASEBKGND()
     ON_WM_PAINT()
@@ -132,6 +133,9 @@ void CCaptionbar::RepaintNow() {
 }
 
 void CCaptionbar::OnPaint() { PaintBuffered(); }
+
+// The bar's window class reports a quick second tap as a double tap: it is a tap too.
+void CCaptionbar::OnLButtonDblClk(UINT flags, CPoint point) { OnLButtonDown(flags, point); }
 
 void CCaptionbar::OnLButtonDown(UINT, CPoint point) {
     pressedZone = HitTestZone(point.x, point.y);

@@ -22,6 +22,7 @@ IMPLEMENT_DYNAMIC(CColorToolbar, CTransparentBar)
 
 BEGIN_MESSAGE_MAP(CColorToolbar, CTransparentBar)
     ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONDBLCLK()
     ON_WM_LBUTTONUP()
     ON_WM_MOUSEMOVE()
     ON_WM_ERASEBKGND()
@@ -111,6 +112,9 @@ void CColorToolbar::InvalidateItem(int index) {
 }
 
 void CColorToolbar::OnPaint() { PaintBuffered(); }
+
+// The bar's window class reports a quick second tap as a double tap: it is a tap too.
+void CColorToolbar::OnLButtonDblClk(UINT flags, CPoint point) { OnLButtonDown(flags, point); }
 
 void CColorToolbar::OnLButtonDown(UINT, CPoint point) {
     InvalidateItem(hotIndex);

@@ -1,5 +1,7 @@
 #include "controls/TransparentBar.h"
 
+#include <algorithm>
+
 #include "engine/ReaderEngine.h"
 #include "engine/document/BookDocument.h"
 #include "graphics/ImageObject.h"
@@ -92,7 +94,10 @@ void CTransparentBar::RebuildCache(const RECT& screen, int kind) {
     // the whole screen, as the page paints it: both bars then line up with the page.
     int left = picture->width * screen.left / screenWidth;
     int top = picture->height * screen.top / screenHeight;
-    RECT source{left, top, left + picture->width * width / screenWidth, top + picture->height * height / screenHeight};
+    // At least one pixel of a picture smaller than the screen has bars.
+    int across = std::max(1, picture->width * width / screenWidth);
+    int down = std::max(1, picture->height * height / screenHeight);
+    RECT source{left, top, left + across, top + down};
     bool smooth = picture->smooth;
     StretchPictureToSurface(cache, nullptr, *picture, source, width, height, kind == kTextDocument && IsNight());
     picture->smooth = smooth;

@@ -2,7 +2,8 @@
 // The reading screen for tests: the main window as start-up builds it, but made
 // modeless on a book of the test's choosing, over a fresh program folder, with the
 // shell's windows, the screen, the window manager, the engine's page table, the code
-// page and the keyboard hook put back as the test found them.
+// page, the UI style and the keyboard hook put back as the test found them. COM is on,
+// as start-up leaves it, so that pictures decode.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "engine/EngineFixture.h"
 #include "engine/ProgramFolder.h"
 #include "engine/document/BookDocument.h"
+#include "graphics/StyleTestSupport.h"
 #include "platform/device/DeviceLog.h"
 #include "platform/shell/Shell.h"
 #include "platform/win/WindowTestSupport.h"
@@ -45,6 +47,9 @@ protected:
     void SetUp() override {
         ShellStartup();
         DeviceLog::Clear();
+        // A style made now, with COM on, has its pictures.
+        CreateUIStyle(kUIStyleClassic, nullptr);
+        CreateUIStyle(kUIStyleModern, nullptr);
     }
     void TearDown() override { RemoveKeyboardHook(); }
 
@@ -91,6 +96,8 @@ protected:
         Pump();
     }
 
+    ComScope com;
+    CurrentStyleScope style;
     ScopedCodePage codePage{936};
     ProgramFolder folder;
     ScopedEngineServices services;
