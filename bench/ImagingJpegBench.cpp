@@ -3,7 +3,6 @@
 // /dev/null). The comparison is left out, with a message, when djpeg is not installed.
 
 #include <cstdio>
-#include <jpeglib.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "BenchSupport.h"
+#include "../tests/support/JpegFiles.h"
 
 #include "platform/imaging/Picture.h"
 
@@ -25,37 +25,13 @@ constexpr int kWidth = 2000, kHeight = 1500, kRuns = 9;
 
 // A picture with gradients and detail, so the file is not trivially compressible.
 std::vector<uint8_t> MakeJpeg() {
-    std::vector<uint8_t> rgb(static_cast<size_t>(kWidth) * kHeight * 3);
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
-            uint8_t* p = &rgb[(static_cast<size_t>(y) * kWidth + x) * 3];
-            p[0] = static_cast<uint8_t>(x * 255 / kWidth);
-            p[1] = static_cast<uint8_t>(128 + 100 * std::sin(x * 0.05) * std::cos(y * 0.03));
-            p[2] = static_cast<uint8_t>((x ^ y) & 0xFF);
-        }
-    jpeg_compress_struct c;
-    jpeg_error_mgr err;
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&c, &out, &size);
-    c.image_width = kWidth;
-    c.image_height = kHeight;
-    c.input_components = 3;
-    c.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, 90, TRUE);
-    jpeg_start_compress(&c, TRUE);
-    while (c.next_scanline < c.image_height) {
-        JSAMPROW row = &rgb[static_cast<size_t>(c.next_scanline) * kWidth * 3];
-        jpeg_write_scanlines(&c, &row, 1);
-    }
-    jpeg_finish_compress(&c);
-    std::vector<uint8_t> bytes(out, out + size);
-    jpeg_destroy_compress(&c);
-    std::free(out);
-    return bytes;
+    std::string bytes = qmtest::EncodeJpeg(kWidth, kHeight, [](int x, int y) {
+        uint32_t r = uint32_t(x * 255 / kWidth);
+        uint32_t g = uint32_t(uint8_t(128 + 100 * std::sin(x * 0.05) * std::cos(y * 0.03)));
+        uint32_t b = uint32_t((x ^ y) & 0xFF);
+        return r << 16 | g << 8 | b;
+    });
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
 }  // namespace

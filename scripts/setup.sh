@@ -7,6 +7,7 @@ packages=(
   zlib1g-dev libminizip-dev libhtmlcxx-dev libchm-dev libtinyxml-dev libarchive-dev
   libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev libjpeg-dev libgif-dev
   libpixman-1-dev fonts-wqy-microhei fonts-dejavu-core xvfb xauth clang libclang-rt-14-dev
+  libjpeg-turbo-progs
 )
 
 missing=()

@@ -17,6 +17,9 @@ struct ImageLink {
     // Replaces the bytes (the old ones go with their last holder).
     void SetData(BYTE* bytes, uint32_t size);
     const BYTE* Data() const { return data.get(); }
+    // The display size of the natural size shrunk, never enlarged, into the box with
+    // the aspect ratio kept; 0 and nothing set while the natural size is unknown.
+    int FitInto(uint32_t maxWidth, uint32_t maxHeight);
 
     std::string source;  // the "src" value
     uint32_t naturalWidth = 0;  // 0 until the picture is decoded

@@ -27,6 +27,8 @@ struct EngineServices {
     // The pages the reader core opens for functions 115 and 117; both need a book.
     int (*ShowSearchDlg)(CReaderEngine* engine, CWnd* parent) = nullptr;
     int (*ShowQuickSettingDlg)(CReaderEngine* engine, CWnd* parent) = nullptr;
+    // The picture settings page: fit and alignment, edited in the engine's settings.
+    int (*ShowPicNormalSettingDlg)(CReaderEngine* engine, CWnd* parent) = nullptr;
     // A new please-wait window, or null.
     CFeedbackWndBase* (*CreateFeedbackWnd)() = nullptr;
     // Hides the please-wait window shown last, if any, without deleting it.

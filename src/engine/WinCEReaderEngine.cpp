@@ -9,6 +9,7 @@
 #include "engine/FeedbackWindow.h"
 #include "engine/ReaderFunction.h"
 #include "engine/document/BookDocument.h"
+#include "engine/document/WinCEPictureDocument.h"
 #include "engine/document/WinCETextDocument.h"
 #include "engine/effects/TransitionEffect.h"
 #include "engine/paint/DCRef.h"
@@ -74,8 +75,9 @@ void CWinCEReaderEngine::Initialize() {
 }
 
 CBookDocument* CWinCEReaderEngine::CreateDocumentForKind(int kind) {
-    // Picture collections get their document with the picture view.
-    return kind == kTextDocument ? new CWinCETextDocument(this) : nullptr;
+    if (kind == kTextDocument) return new CWinCETextDocument(this);
+    if (kind == kPictureDocument) return new CWinCEPictureDocument(this);
+    return nullptr;
 }
 
 CDCRef* CWinCEReaderEngine::GetViewDC() { return new CDCRef(host_, GetDC(host_), true); }

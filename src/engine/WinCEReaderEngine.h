@@ -13,6 +13,8 @@ class CWnd;
 
 class CWinCEReaderEngine : public CReaderEngine {
 public:
+    // Text auto-scroll and the picture slide show; set by the document.
+    static constexpr UINT_PTR kAutoPlayTimer = 10;
     static constexpr UINT_PTR kMinuteTimer = 11;
     static constexpr UINT_PTR kIdleTimer = 12;
 

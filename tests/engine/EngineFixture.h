@@ -75,7 +75,8 @@ class TestEngine : public CWinCEReaderEngine {
 public:
     TestEngine() : CWinCEReaderEngine(new CLocalFileProvider()) {}
     CBookDocument* CreateDocumentForKind(int kind) override {
-        return kind == kTextDocument ? new TestTextDocument(this, width, realFont) : nullptr;
+        if (kind == kTextDocument) return new TestTextDocument(this, width, realFont);
+        return CWinCEReaderEngine::CreateDocumentForKind(kind);
     }
     // Paths whose file is one of the fakes open as that fake book.
     CBookDocument* OpenBook(const WCHAR* path, const BookEntry* at) override {
