@@ -50,9 +50,10 @@ void UnloadPrivateFonts(std::vector<std::u16string>& fonts, bool broadcast) {
 CReaderCore::CReaderCore() : engine(new CLocalFileProvider()) {}
 
 CReaderCore::~CReaderCore() {
-    // The hook outlives a window closed without the exit sequence: it must not find
-    // this core any more.
+    // The hook outlives a window closed without the exit sequence, and the engine
+    // outlives this body: neither may reach this core any more.
     if (activeCore == this) activeCore = nullptr;
+    engine.RemoveListener(this);
     engine.RotateDisplay(savedOrientation);
     UnloadPrivateFonts(fonts, false);
 }
