@@ -3,7 +3,9 @@
 //   from the process start to the first reading page presented (the harness's first
 //   script step runs once the program first waits for input, after the splash hand-off);
 //   a key press to the next page presented with no transition (the run's extra time per
-//   key over a run without keys, each run paging 1000 times);
+//   key over a run without keys, each run paging 1000 times), and with the default
+//   transition the drawing cost per frame (the clock is virtual: its pacing sleeps cost
+//   nothing);
 //   the peak resident memory after paging through 1000 pages, the 200 MB book against
 //   the 1 MB book;
 //   and the peak resident memory of the reader in a real window (SDL) under a display,
@@ -28,6 +30,8 @@
 
 #include "../tests/support/IconvText.h"
 #include "../tests/support/NovelText.h"
+#include "engine/ReadingSettings.h"
+#include "graphics/FXRecord.h"
 
 namespace {
 
@@ -213,6 +217,22 @@ int main() {
     double keyMs = Median(perKey);
     std::printf("a key to the next page, no transition: %.3f ms a page over %d pages (target median < 2 ms: %s)\n",
                 keyMs, kPages, Verdict(keyMs < 2));
+    // The default transition of the next page, per frame it draws.
+    constexpr int kAnimatedPages = 200;
+    const FXRecord animated(kAnimationInfo[kFxTxtNextPage].defaultType, true);
+    std::vector<double> perFrame;
+    for (int r = 0; r < kRuns; ++r) {
+        Run idle = RunProgram(work, Launch{large.string(), "", "", "headless", ""});
+        Run paged = RunProgram(work, Launch{large.string(), KeyScript(kAnimatedPages), "", "headless", ""});
+        ok = ok && idle.ok && paged.ok;
+        double extra = (paged.wallMs - paged.firstPageMs) - (idle.wallMs - idle.firstPageMs);
+        perFrame.push_back(extra / kAnimatedPages / std::max(1, animated.frames));
+    }
+    double frameMs = Median(perFrame);
+    std::printf("a key to the next page, default transition (type %d, %d frames): %.3f ms a frame "
+                "(target as for transitions at 480x640, 250 a second, <= 4 ms: %s)\n",
+                animated.type, animated.frames, frameMs, Verdict(frameMs <= 4));
+
     double memLarge = *std::max_element(peakLarge.begin(), peakLarge.end());
     double memSmall = *std::max_element(peakSmall.begin(), peakSmall.end());
     std::printf("peak memory after %d pages: 1 MB book %.1f MB, 200 MB book %.1f MB (target <= 32 MB: %s; "
