@@ -62,12 +62,16 @@ CSkinElement* CUIStyle::GetToolbarPressedIcon(int command) {
     return GetElement(&elements[kElementFirstPressedToolbarIcon + command - kFirstToolbarCommand]);
 }
 
-CSkinElement* CUIStyle::GetFileTypeIcon(const WCHAR* extension) {
+int CUIStyle::GetFileTypeIconId(const WCHAR* extension) {
     if (extension) {
         for (const FileTypeIcon& icon : kFileTypeIcons)
-            if (lstrcmpiW(extension, icon.extension) == 0) return GetElement(&elements[icon.element]);
+            if (lstrcmpiW(extension, icon.extension) == 0) return icon.element;
     }
-    return &elements[kElementNone];
+    return kElementNone;
+}
+
+CSkinElement* CUIStyle::GetFileTypeIcon(const WCHAR* extension) {
+    return GetElementById(GetFileTypeIconId(extension));
 }
 
 CGifAnimation* CUIStyle::GetMenuAnimation() {

@@ -157,6 +157,9 @@ public:
     virtual CSkinElement* GetToolbarPressedIcon(int command);
     // By extension without its dot, ignoring case; "DIR" and "DIR_UP" for folders.
     virtual CSkinElement* GetFileTypeIcon(const WCHAR* extension);
+    // The element number of that icon (kElementNone for an unknown extension), for
+    // holders that keep numbers rather than pointers (GetElementById).
+    static int GetFileTypeIconId(const WCHAR* extension);
     virtual CSkinElement* GetBookmarkIcon() { return GetElement(&elements[kElementBookmarkIcon]); }
     virtual CSkinElement* GetFontIcon() { return GetElement(&elements[kElementFontIcon]); }
     virtual CSkinElement* GetThemeIcon() { return GetElement(&elements[kElementThemeIcon]); }

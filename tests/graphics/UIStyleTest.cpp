@@ -184,8 +184,11 @@ TEST_F(UIStyle, FileTypeIcons) {
         {u"pic", 94},    {u"qmt", 99}, {u"TTF", 100}, {u"bm", 101}, {u"DOC", 102}, {u"", 102},
         {u"TX", 102},    {u"TXT ", 102},
     };
-    for (auto [extension, element] : cases)
+    for (auto [extension, element] : cases) {
+        EXPECT_EQ(CUIStyle::GetFileTypeIconId(extension), element) << element;
         EXPECT_EQ(s.GetFileTypeIcon(extension), &s.elements[element]) << element;
+    }
+    EXPECT_EQ(CUIStyle::GetFileTypeIconId(nullptr), kElementNone);
     EXPECT_EQ(s.GetFileTypeIcon(nullptr), &s.elements[kElementNone]);
 }
 

@@ -37,8 +37,6 @@ struct EditState {
 
 EditState* StateOf(HWND hwnd) { return ControlStates<EditState>::Of(hwnd); }
 
-DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE)); }
-
 // A caret position never splits a surrogate pair.
 int Snap(const EditState& s, int i) {
     i = std::clamp(i, 0, s.Length());
@@ -108,12 +106,6 @@ int BoundaryAt(const EditState& s, const Layout& l, int clientX) {
     return best;
 }
 
-void Notify(HWND hwnd, WORD code) {
-    if (!(StyleOf(hwnd) & WS_CHILD)) return;
-    HWND parent = GetParent(hwnd);
-    if (parent) SendMessageW(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd), code), reinterpret_cast<LPARAM>(hwnd));
-}
-
 // After the caret moved or the text changed: caret in view and lit, the control redrawn.
 void Refresh(HWND hwnd, EditState& s) {
     ScrollToCaret(hwnd, s, LayoutOf(hwnd, s));
@@ -165,10 +157,10 @@ bool ReplaceSelection(HWND hwnd, EditState& s, const std::u16string& insert, boo
 // Tells the parent about an edit made through the control; the state may be gone after.
 void Changed(HWND hwnd, EditState& s, bool changed, bool cut) {
     Refresh(hwnd, s);
-    if (cut) Notify(hwnd, EN_MAXTEXT);
+    if (cut) NotifyParent(hwnd, EN_MAXTEXT);
     if (changed && IsWindow(hwnd)) {
-        Notify(hwnd, EN_UPDATE);
-        if (IsWindow(hwnd)) Notify(hwnd, EN_CHANGE);
+        NotifyParent(hwnd, EN_UPDATE);
+        if (IsWindow(hwnd)) NotifyParent(hwnd, EN_CHANGE);
     }
 }
 
@@ -227,24 +219,11 @@ bool OnKeyDown(HWND hwnd, EditState& s, UINT vk) {
     return true;
 }
 
-void FillFrame(HDC dc, const RECT& r, HBRUSH brush) {
-    RECT edges[] = {{r.left, r.top, r.right, r.top + 1},
-                    {r.left, r.bottom - 1, r.right, r.bottom},
-                    {r.left, r.top, r.left + 1, r.bottom},
-                    {r.right - 1, r.top, r.right, r.bottom}};
-    for (const RECT& e : edges) FillRect(dc, &e, brush);
-}
-
 // The parent's colours, or the system's when it has none.
 HBRUSH AskColours(HWND hwnd, HDC dc) {
     bool dim = IsReadOnly(hwnd) || !IsWindowEnabled(hwnd);
-    SetTextColor(dc, GetSysColor(IsWindowEnabled(hwnd) ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
-    SetBkColor(dc, GetSysColor(dim ? COLOR_STATIC : COLOR_WINDOW));
-    HWND parent = (StyleOf(hwnd) & WS_CHILD) ? GetParent(hwnd) : nullptr;
-    LRESULT brush = parent ? SendMessageW(parent, dim ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT,
-                                          reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(hwnd))
-                           : 0;
-    return brush ? reinterpret_cast<HBRUSH>(brush) : GetSysColorBrush(dim ? COLOR_STATIC : COLOR_WINDOW);
+    int text = IsWindowEnabled(hwnd) ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT;
+    return AskParentColours(hwnd, dc, dim ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT, text, dim ? COLOR_STATIC : COLOR_WINDOW);
 }
 
 void DrawRun(HDC dc, const EditState& s, const Layout& l, int from, int to) {
@@ -263,7 +242,7 @@ void Paint(HWND hwnd) {
     RECT client{};
     GetClientRect(hwnd, &client);
     FillRect(dc, &client, background);
-    if (StyleOf(hwnd) & WS_BORDER) FillFrame(dc, client, GetSysColorBrush(COLOR_WINDOWFRAME));
+    if (StyleOf(hwnd) & WS_BORDER) FillFrame(dc, client, 1, GetSysColorBrush(COLOR_WINDOWFRAME));
 
     Layout l = LayoutOf(hwnd, *s);
     HGDIOBJ oldFont = SelectObject(dc, ControlFont(s->font));
@@ -343,14 +322,14 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SETFOCUS:
         s->focused = true;
         Refresh(hwnd, *s);
-        Notify(hwnd, EN_SETFOCUS);
+        NotifyParent(hwnd, EN_SETFOCUS);
         return 0;
     case WM_KILLFOCUS:
         s->focused = s->caretShown = s->selecting = false;
         s->pendingHigh = 0;
         KillTimer(hwnd, kCaretTimer);
         InvalidateRect(hwnd, nullptr, FALSE);
-        Notify(hwnd, EN_KILLFOCUS);
+        NotifyParent(hwnd, EN_KILLFOCUS);
         return 0;
     case WM_TIMER:
         if (wParam != kCaretTimer) break;

@@ -1,8 +1,9 @@
 #pragma once
-// What the standard controls (the edit box, the tree view) share: their window class's
-// registration, the state each control window keeps, and their font (the one WM_SETFONT
-// gave them, else the system font), selected into a memory context of its own for
-// measuring text.
+// What the standard controls (the edit box, the tree view, static texts, buttons) share:
+// their window class's registration, the state each control window keeps, their style,
+// the notifications and colour questions they send their parent, and their font (the one
+// WM_SETFONT gave them, else the system font), selected into a memory context of its own
+// for measuring text.
 
 #include <memory>
 #include <string>
@@ -40,7 +41,90 @@ private:
     }
 };
 
+// The window procedure of a control class over its state: the state is made at
+// WM_NCCREATE and forgotten at WM_NCDESTROY; Handle answers the messages in between
+// (true, with *result) or leaves them to the default handling (false).
+template <typename State, bool (*Handle)(HWND, State&, UINT, WPARAM, LPARAM, LRESULT*)>
+LRESULT CALLBACK ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        ControlStates<State>::Make(hwnd);
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+    State* s = ControlStates<State>::Of(hwnd);
+    if (!s) return DefWindowProcW(hwnd, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        ControlStates<State>::Forget(hwnd);
+        return 0;
+    }
+    LRESULT result = 0;
+    if (Handle(hwnd, *s, message, wParam, lParam, &result)) return result;
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+// What every control that shows its window text in its font answers alike: new text,
+// a new font or another enabled state repaint it; its painting covers everything, so
+// erasing does nothing. True when the message was one of these.
+inline bool HandleTextControlMessage(HWND hwnd, HFONT* font, UINT message, WPARAM wParam, LPARAM lParam,
+                                     LRESULT* result) {
+    switch (message) {
+    case WM_SETTEXT:
+        *result = DefWindowProcW(hwnd, message, wParam, lParam);
+        InvalidateRect(hwnd, nullptr, FALSE);
+        return true;
+    case WM_SETFONT:
+        *font = reinterpret_cast<HFONT>(wParam);
+        if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, FALSE);
+        return true;
+    case WM_GETFONT: *result = reinterpret_cast<LRESULT>(*font); return true;
+    case WM_ENABLE: InvalidateRect(hwnd, nullptr, FALSE); return true;
+    case WM_ERASEBKGND: *result = 1; return true;
+    default: return false;
+    }
+}
+
+inline DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE)); }
+
+// WM_COMMAND with the control's id and a notification code, to the parent of a child control.
+inline void NotifyParent(HWND hwnd, WORD code) {
+    if (!(StyleOf(hwnd) & WS_CHILD)) return;
+    HWND parent = GetParent(hwnd);
+    if (parent) SendMessageW(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd), code), reinterpret_cast<LPARAM>(hwnd));
+}
+
+// Readies dc with the control's own system colours, then lets the parent of a child
+// control change them with `message` (a WM_CTLCOLOR* message); the brush to paint the
+// background with is the parent's answer, else the system brush of backColour.
+inline HBRUSH AskParentColours(HWND hwnd, HDC dc, UINT message, int textColour, int backColour) {
+    SetTextColor(dc, GetSysColor(textColour));
+    SetBkColor(dc, GetSysColor(backColour));
+    HWND parent = (StyleOf(hwnd) & WS_CHILD) ? GetParent(hwnd) : nullptr;
+    LRESULT brush =
+        parent ? SendMessageW(parent, message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(hwnd)) : 0;
+    return brush ? reinterpret_cast<HBRUSH>(brush) : GetSysColorBrush(backColour);
+}
+
 inline HGDIOBJ ControlFont(HFONT font) { return font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT); }
+
+// A frame `width` pixels wide just inside r.
+inline void FillFrame(HDC dc, const RECT& r, int width, HBRUSH brush) {
+    RECT edges[] = {{r.left, r.top, r.right, r.top + width},
+                    {r.left, r.bottom - width, r.right, r.bottom},
+                    {r.left, r.top, r.left + width, r.bottom},
+                    {r.right - width, r.top, r.right, r.bottom}};
+    for (const RECT& e : edges) FillRect(dc, &e, brush);
+}
+
+// Draws the control's window text into r with DrawTextW, in its font and in the
+// context's colours.
+inline void DrawControlText(HWND hwnd, HDC dc, HFONT font, RECT r, UINT format) {
+    int length = GetWindowTextLengthW(hwnd);
+    if (length <= 0) return;
+    std::u16string text(static_cast<size_t>(length) + 1, u'\0');
+    GetWindowTextW(hwnd, text.data(), length + 1);
+    HGDIOBJ oldFont = SelectObject(dc, ControlFont(font));
+    DrawTextW(dc, text.c_str(), length, &r, format);
+    SelectObject(dc, oldFont);
+}
 
 class FontMeasure {
 public:

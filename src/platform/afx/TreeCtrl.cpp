@@ -56,8 +56,6 @@ uintptr_t g_nextHandle = 0x100;
 
 TreeState* StateOf(HWND hwnd) { return ControlStates<TreeState>::Of(hwnd); }
 
-DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE)); }
-
 Item* Find(TreeState& s, HTREEITEM h) {
     if (!h) return nullptr;
     auto it = s.items.find(h);

@@ -3,7 +3,9 @@
 #include <memory>
 #include <unordered_map>
 
+#include "platform/afx/Button.h"
 #include "platform/afx/Edit.h"
+#include "platform/afx/Static.h"
 #include "platform/afx/TreeCtrl.h"
 #include "platform/afx/WinApp.h"
 #include "platform/win/WindowManager.h"
@@ -75,6 +77,8 @@ public:
         // so that dialog frames and Create can make them.
         AfxRegisterEditClass();
         AfxRegisterTreeViewClass();
+        AfxRegisterStaticClass();
+        AfxRegisterButtonClass();
         wm::SetCreateObserver([](HWND hwnd) { Instance().OnCreated(hwnd); });
         wm::SetDestroyObserver([](HWND hwnd) { Instance().OnDestroyed(hwnd); });
     }
@@ -222,7 +226,26 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return result;
 }
 
+namespace {
+
+bool IsColourQuestion(UINT message) { return message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC; }
+
+// Asks the control that asked its parent for colours (lParam) to answer itself.
+bool ReflectColourQuestion(const CWnd* parent, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+    CWnd* control = CWnd::FromHandlePermanent(reinterpret_cast<HWND>(lParam));
+    if (!control || control == parent) return false;
+    AFX_CTLCOLOR question{control->m_hWnd, reinterpret_cast<HDC>(wParam), message - WM_CTLCOLORMSGBOX};
+    LRESULT brush = 0;
+    if (!control->OnWndMsg(WM_REFLECT_BASE + WM_CTLCOLOR, 0, reinterpret_cast<LPARAM>(&question), &brush) || !brush)
+        return false;
+    if (pResult) *pResult = brush;
+    return true;
+}
+
+}  // namespace
+
 BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+    if (IsColourQuestion(message) && ReflectColourQuestion(this, message, wParam, lParam, pResult)) return TRUE;
     LRESULT result = 0;
     BOOL handled = FALSE;
     if (message == WM_COMMAND) {

@@ -7,12 +7,43 @@
 // Child controls report to their parent with WM_COMMAND (id, notification code, control
 // window) and WM_NOTIFY (NMHDR); the parent's map reaches them with ON_COMMAND,
 // ON_CONTROL / ON_EN_* and ON_NOTIFY.
+//
+// A control that asks its parent for colours (WM_CTLCOLOREDIT, WM_CTLCOLORSTATIC,
+// WM_CTLCOLORBTN, ...) is asked back first when it has a CWnd: the parent's CWnd reflects
+// the message to it, and a control whose map has ON_WM_CTLCOLOR_REFLECT answers with
+//   afx_msg HBRUSH CtlColor(CDC* pDC, UINT nCtlColor);   // nCtlColor: CTLCOLOR_*
+// A non-null brush is the parent's answer; null leaves the message to the parent.
 
 #include "platform/afx/Object.h"
 #include "platform/afx/Point.h"
 #include "platform/afx/String.h"
 
 class CDC;
+
+// Messages reflected from a parent to its child control.
+#define WM_REFLECT_BASE 0xBC00
+
+// The kinds of control that ask for colours, in the order of the WM_CTLCOLOR* messages.
+#define CTLCOLOR_MSGBOX 0
+#define CTLCOLOR_EDIT 1
+#define CTLCOLOR_LISTBOX 2
+#define CTLCOLOR_BTN 3
+#define CTLCOLOR_DLG 4
+#define CTLCOLOR_SCROLLBAR 5
+#define CTLCOLOR_STATIC 6
+
+// What a reflected colour question carries (its lParam).
+struct AFX_CTLCOLOR {
+    HWND hWnd;
+    HDC hDC;
+    UINT nCtlType;
+};
+
+#define ON_WM_CTLCOLOR_REFLECT()                                                              \
+    AFX_ON_WM(WM_REFLECT_BASE + WM_CTLCOLOR, {                                                 \
+        auto* ctl = reinterpret_cast<AFX_CTLCOLOR*>(c.lParam);                                 \
+        c.result = reinterpret_cast<LRESULT>(AFX_THIS->CtlColor(CDC::FromHandle(ctl->hDC), ctl->nCtlType)); \
+    })
 
 // Flags of m_nFlags.
 #define WF_MODALLOOP 0x0008

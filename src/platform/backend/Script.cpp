@@ -274,20 +274,25 @@ bool ScriptPlayer::RunDue(bool idle) {
             ++next_;
             continue;
         }
-        if (step.kind == ScriptStep::Kind::Idle) {
-            if (!idle) break;
+        if (IsInput(step.kind)) {
             ++next_;
+            Run(step);
+            ran = true;
+            continue;
+        }
+        // Any other step waits until the program has handled everything before it and
+        // waits for input again: input delivered in this call is still in the queue.
+        if (!idle || ran) break;
+        ++next_;
+        if (step.kind == ScriptStep::Kind::Idle) {
             realIdleStart_ = PlatformClock::RealNow();
             realIdleEnd_ = realIdleStart_ + static_cast<uint64_t>(step.a);
             clockAtIdleStart_ = PlatformClock::Now();
             return true;
         }
-        if (!IsInput(step.kind) && !idle) break;
-        ++next_;
         Run(step);
-        ran = true;
-        // Only one idle step at a time: the program gets to react before the next.
-        if (!IsInput(step.kind)) break;
+        // Only one such step at a time: the program gets to react before the next.
+        return true;
     }
     return ran;
 }

@@ -115,8 +115,12 @@ void SdlBackend::Close() {
     texture_ = nullptr;
     renderer_ = nullptr;
     window_ = nullptr;
-    // A window opened later starts without a title of its own.
+    // A window opened later starts without a title of its own, and without the script
+    // of this one's run.
     title_.clear();
+    player_.Clear();
+    hadScript_ = false;
+    endRounds_ = 0;
     // The video subsystem stays up until the process ends: shutting it down unloads the
     // display libraries, which keep allocations of their own for the process's life.
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@ namespace qmtest {
 
 inline std::string NotificationName(UINT code) {
     switch (code) {
+    case BN_CLICKED: return "clicked";
     case EN_SETFOCUS: return "setfocus";
     case EN_KILLFOCUS: return "killfocus";
     case EN_CHANGE: return "change";
@@ -43,7 +45,8 @@ public:
     // Answers a notification (0 when unset); sees every one before it is written down.
     std::function<LRESULT(NMHDR*)> onNotify;
     std::function<void(UINT code)> onCommand;
-    // Answers WM_CTLCOLOREDIT and WM_CTLCOLORSTATIC (0 when unset).
+    // Answers the controls' colour questions, WM_CTLCOLOREDIT, WM_CTLCOLORSTATIC,
+    // WM_CTLCOLORBTN, ... (0 when unset).
     std::function<LRESULT(UINT message, HDC dc)> onCtlColor;
 
     BOOL OnInitDialog() override {
@@ -78,7 +81,7 @@ protected:
         return TRUE;
     }
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override {
-        if ((message == WM_CTLCOLOREDIT || message == WM_CTLCOLORSTATIC) && onCtlColor) {
+        if (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC && onCtlColor) {
             *pResult = onCtlColor(message, reinterpret_cast<HDC>(wParam));
             return TRUE;
         }
@@ -130,6 +133,32 @@ inline uint32_t PixelAt(HWND hwnd, int x, int y) {
     POINT p{x, y};
     ClientToScreen(hwnd, &p);
     return ScreenBuffer::Instance().Row(p.y)[p.x];
+}
+
+// Over a window's client area on the screen: how many pixels have the colour, and the
+// bounds (client coordinates) of those that differ from the background (empty when none).
+inline int CountOnScreen(HWND hwnd, uint32_t colour) {
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    int n = 0;
+    for (int y = 0; y < client.bottom; ++y)
+        for (int x = 0; x < client.right; ++x) n += PixelAt(hwnd, x, y) == colour;
+    return n;
+}
+
+inline RECT InkOnScreen(HWND hwnd, uint32_t background) {
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    RECT ink{client.right, client.bottom, 0, 0};
+    for (int y = 0; y < client.bottom; ++y)
+        for (int x = 0; x < client.right; ++x) {
+            if (PixelAt(hwnd, x, y) == background) continue;
+            ink.left = std::min<LONG>(ink.left, x);
+            ink.top = std::min<LONG>(ink.top, y);
+            ink.right = std::max<LONG>(ink.right, x + 1);
+            ink.bottom = std::max<LONG>(ink.bottom, y + 1);
+        }
+    return ink.left < ink.right ? ink : RECT{0, 0, 0, 0};
 }
 
 }  // namespace qmtest

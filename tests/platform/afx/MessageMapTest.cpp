@@ -79,7 +79,72 @@ BEGIN_MESSAGE_MAP(CDerivedWnd, CLogWnd)
     ON_COMMAND(100, &CDerivedWnd::OnOwnHundred)
 END_MESSAGE_MAP()
 
+// A control that answers its own colour questions while it has a brush to give, and a
+// parent that answers what its controls leave.
+class CReflectingStatic : public CStatic {
+public:
+    HBRUSH brush = nullptr;
+    UINT askedKind = 99;
+
+protected:
+    afx_msg HBRUSH CtlColor(CDC* pDC, UINT nCtlColor) {
+        askedKind = nCtlColor;
+        if (brush) pDC->SetTextColor(RGB(1, 2, 3));
+        return brush;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CReflectingStatic, CStatic)
+    ON_WM_CTLCOLOR_REFLECT()
+END_MESSAGE_MAP()
+
+class CColourParentWnd : public CWnd {
+public:
+    HBRUSH own = nullptr;
+
+protected:
+    afx_msg LRESULT OnCtlColorStatic(WPARAM, LPARAM) { return reinterpret_cast<LRESULT>(own); }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CColourParentWnd, CWnd)
+    ON_MESSAGE(WM_CTLCOLORSTATIC, &CColourParentWnd::OnCtlColorStatic)
+END_MESSAGE_MAP()
+
 }  // namespace
+
+TEST_F(MessageMaps, AColourQuestionGoesBackToTheControlFirst) {
+    CColourParentWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, u"", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr));
+    parent.own = reinterpret_cast<HBRUSH>(GetStockObject(GRAY_BRUSH));
+    CReflectingStatic control;
+    ASSERT_TRUE(control.Create(u"", WS_VISIBLE, RECT{0, 0, 10, 10}, &parent, 5));
+    HWND plain = MakeChild("plain", parent.m_hWnd, RECT{0, 20, 10, 30});
+    HBRUSH mine = CreateSolidBrush(RGB(9, 9, 9));
+    HDC dc = CreateCompatibleDC(nullptr);
+    auto ask = [&](UINT message, HWND from) {
+        return reinterpret_cast<HBRUSH>(
+            parent.SendMessage(message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(from)));
+    };
+    // Without a brush of its own, the control leaves the question to the parent.
+    EXPECT_EQ(ask(WM_CTLCOLORSTATIC, control.m_hWnd), parent.own);
+    EXPECT_EQ(control.askedKind, static_cast<UINT>(CTLCOLOR_STATIC));
+    control.brush = mine;
+    EXPECT_EQ(ask(WM_CTLCOLORSTATIC, control.m_hWnd), mine);
+    EXPECT_EQ(GetTextColor(dc), RGB(1, 2, 3));
+    EXPECT_EQ(ask(WM_CTLCOLORBTN, control.m_hWnd), mine);
+    EXPECT_EQ(control.askedKind, static_cast<UINT>(CTLCOLOR_BTN));
+    // A window without an object of the class library, and a question from nobody.
+    EXPECT_EQ(ask(WM_CTLCOLORSTATIC, plain), parent.own);
+    EXPECT_EQ(ask(WM_CTLCOLORSTATIC, nullptr), parent.own);
+    // Painting asks the same way: the control fills itself with its own brush.
+    control.Invalidate(FALSE);
+    control.UpdateWindow();
+    EXPECT_EQ(ScreenBuffer::Instance().Row(5)[5] & 0xFFFFFF, 0x090909u);
+    DeleteDC(dc);
+    DeleteObject(mine);
+}
 
 TEST_F(MessageMaps, EntriesUnpackTheirMessages) {
     CLogWnd w;

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/afx/AfxWin.h"
+#include "platform/backend/PaintSolid.h"
 #include "platform/backend/Script.h"
 #include "platform/gdi/ScreenBuffer.h"
 #include "platform/win/Clock.h"
@@ -31,6 +32,18 @@ void RunLoop() {
         TranslateMessage(&m);
         DispatchMessageW(&m);
     }
+}
+
+// The centre pixel (0xRRGGBB) of a 240x320 screenshot; all ones when there is no such file.
+uint32_t CentreOfShot(const std::string& file) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, file.c_str())) return 0xFFFFFFFF;
+    image.format = PNG_FORMAT_RGB;
+    std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
+    png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr);
+    size_t at = (160 * 240 + 120) * 3;
+    return uint32_t(rgb[at]) << 16 | uint32_t(rgb[at + 1]) << 8 | rgb[at + 2];
 }
 
 }  // namespace
@@ -132,6 +145,31 @@ TEST_F(Harness, InputFollowsTheClockEvenIntoLoopsThatOnlyPeek) {
     };
     RunLoop();
     EXPECT_EQ(turns, 60);
+}
+
+TEST_F(Harness, AShotRightAfterInputShowsTheInputHandled) {
+    TempDir dir;
+    ScreenBuffer::Instance().Resize(240, 320);
+    HWND w = MakeTop("w", RECT{0, 0, 240, 320});
+    // Each key paints the next colour, through invalidation and WM_PAINT; a tap turns
+    // the screen white the same way.
+    const COLORREF colours[] = {RGB(0, 0, 0), RGB(255, 0, 0), RGB(0, 0, 255), RGB(255, 255, 255)};
+    size_t shown = 0;
+    Reactions()[w] = [&](HWND h, UINT m, WPARAM, LPARAM, LRESULT*) {
+        if (m == WM_KEYUP && shown < 2) ++shown;
+        if (m == WM_LBUTTONUP) shown = 3;
+        if (m == WM_KEYUP || m == WM_LBUTTONUP) InvalidateRect(h, nullptr, FALSE);
+        if (m != WM_PAINT) return false;
+        PaintSolid(h, colours[shown]);
+        return true;
+    };
+    std::string one = dir.File("1.png"), two = dir.File("2.png"), three = dir.File("3.png");
+    ASSERT_TRUE(Script().Play("key DOWN\nshot " + one + "\nkey DOWN\nshot " + two + "\ntap 5 5\nshot " + three + "\n"));
+    Script().Then([] { PostQuitMessage(0); });
+    RunLoop();
+    EXPECT_EQ(CentreOfShot(one), 0xFF0000u);
+    EXPECT_EQ(CentreOfShot(two), 0x0000FFu);
+    EXPECT_EQ(CentreOfShot(three), 0xFFFFFFu);
 }
 
 TEST_F(Harness, DragIsAStrokeOverTimeAndTextBecomesCharacters) {
@@ -236,17 +274,10 @@ TEST_F(Harness, FramesSavesEachNewPictureTheScreenShowsUntilItIsTurnedOff) {
         PostQuitMessage(0);
     });
     RunLoop();
-    auto centre = [&](int n) -> uint32_t {
+    auto centre = [&](int n) {
         char name[16];
         std::snprintf(name, sizeof name, "/%05d.png", n);
-        png_image image{};
-        image.version = PNG_IMAGE_VERSION;
-        if (!png_image_begin_read_from_file(&image, (folder + name).c_str())) return 0xFFFFFFFF;
-        image.format = PNG_FORMAT_RGB;
-        std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
-        png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr);
-        size_t at = (160 * 240 + 120) * 3;
-        return uint32_t(rgb[at]) << 16 | uint32_t(rgb[at + 1]) << 8 | rgb[at + 2];
+        return CentreOfShot(folder + name);
     };
     EXPECT_EQ(centre(1), 0u);  // the screen as the recording found it
     EXPECT_EQ(centre(2), 0xFF0000u);

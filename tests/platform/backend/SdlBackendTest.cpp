@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/backend/PaintSolid.h"
 #include "platform/backend/SdlBackend.h"
 #include "platform/win/Clock.h"
 #include "platform/win/WindowTestSupport.h"
@@ -90,15 +91,28 @@ private:
 
 }  // namespace
 
-using SdlWindow = WindowTest;
+// Each test has the window open, or is skipped where there is no display.
+class SdlWindow : public WindowTest {
+protected:
+    void SetUp() override {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display) GTEST_SKIP() << "no X display";
+        audio_ = std::make_unique<ScopedEnv>("SDL_AUDIODRIVER", "dummy");
+        std::string why;
+        run_ = std::make_unique<SdlRun>(&why);
+        ASSERT_TRUE(SdlBackend::Instance().IsOpen()) << why;
+    }
+    void TearDown() override {
+        run_.reset();
+        audio_.reset();
+    }
+
+private:
+    std::unique_ptr<ScopedEnv> audio_;
+    std::unique_ptr<SdlRun> run_;
+};
 
 TEST_F(SdlWindow, ShowsTheCaptionAndKeysAndTheMouseArrive) {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "no X display";
-    ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
-    std::string why;
-    SdlRun run(&why);
-    ASSERT_TRUE(SdlBackend::Instance().IsOpen()) << why;
     // The screen goes to the window through the software renderer, unless the
     // environment asks for another.
     SDL_RendererInfo renderer{};
@@ -144,6 +158,38 @@ TEST_F(SdlWindow, ShowsTheCaptionAndKeysAndTheMouseArrive) {
     EXPECT_TRUE(PumpUntil([] { return !LogWith("main:penup").empty(); }));
     EXPECT_EQ(LogWith(":key"), (std::vector<std::string>{"main:keydown", "main:keyup"}));
     EXPECT_EQ(LogWith(":pen").front(), "main:pendown");
+}
+
+TEST_F(SdlWindow, AScriptStepAfterInputSeesTheInputHandled) {
+    ScreenBuffer::Instance().Resize(240, 320);
+    HWND main = MakeTop("main", RECT{0, 0, 240, 320});
+    bool tapped = false;
+    Reactions()[main] = [&](HWND h, UINT m, WPARAM, LPARAM, LRESULT*) {
+        if (m == WM_LBUTTONUP) {
+            tapped = true;
+            InvalidateRect(h, nullptr, FALSE);
+        }
+        if (m != WM_PAINT) return false;
+        PaintSolid(h, tapped ? RGB(255, 0, 0) : RGB(0, 0, 0));
+        return true;
+    };
+    std::vector<ScriptStep> steps;
+    ASSERT_TRUE(ParseScript("tap 5 5\n", &steps, nullptr));
+    uint32_t seen = 0;
+    bool done = false;
+    for (std::function<void()> call : {std::function<void()>([&] { seen = ScreenBuffer::Instance().Row(160)[120]; }),
+                                       std::function<void()>([&] { done = true; })}) {
+        ScriptStep step;
+        step.kind = ScriptStep::Kind::Call;
+        step.call = call;
+        steps.push_back(step);
+    }
+    // A fresh script starts when the program first waits for input: there the tap and
+    // the step after it are both due at once.
+    SdlBackend::Instance().Player().Clear();
+    SdlBackend::Instance().Player().Append(std::move(steps));
+    EXPECT_TRUE(PumpUntil([&] { return done; }));
+    EXPECT_EQ(seen & 0xFFFFFF, 0xFF0000u);
 }
 #endif
 

@@ -222,7 +222,8 @@ TEST_F(Clock, VirtualSleepAdvancesAtOnce) {
 }
 
 TEST_F(Clock, ObserversSeeVirtualSleepsToo) {
-    static int seen = 0;
+    static int seen;
+    seen = 0;
     PlatformClock::SleepObserver count = [] { ++seen; };
     PlatformClock::SleepObserver previous = PlatformClock::SetSleepObserver(count);
     Sleep(0);
