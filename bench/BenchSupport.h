@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "graphics/TransitionType.h"
 #include "platform/device/Com.h"
 #include "platform/gdi/ScreenBuffer.h"
 #include "platform/win/Resource.h"
@@ -29,6 +30,18 @@ double MedianMs(int runs, F&& run) {
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
+}
+
+// How many frames a transition of the type and frame count draws: the curls leave out
+// their last, the shrink adds one for its start.
+inline int TransitionFramesPlayed(int type, int frames) {
+    switch (type) {
+    case kTransitionCurlIn:
+    case kTransitionCurlOut: return frames - 1;
+    case kTransitionShrinkFadeOut: return frames + 1;
+    case kTransitionNone: return 0;
+    default: return frames;
+    }
 }
 
 // A 480 x 640 screen with COM and the built-in pictures, as start-up makes them; false,

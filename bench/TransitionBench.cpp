@@ -36,15 +36,6 @@ HBITMAP MakePicture(int w, int h, int seed) {
     return surface.DetachBitmap();
 }
 
-int FramesOf(int type, int frames) {
-    switch (type) {
-    case kTransitionCurlIn:
-    case kTransitionCurlOut: return frames - 1;
-    case kTransitionShrinkFadeOut: return frames + 1;
-    default: return frames;
-    }
-}
-
 }  // namespace
 
 int main() {
@@ -71,7 +62,7 @@ int main() {
             double ms = bench::MedianMs(kRuns, [&] {
                 PlayTransitionFX(oldPicture, newPicture, display, area, fx, frameImage);
             });
-            double perFrame = ms / FramesOf(type, fx.frames);
+            double perFrame = ms / bench::TransitionFramesPlayed(type, fx.frames);
             double fps = 1000.0 / perFrame;
             bool met = fps >= size.targetFps;
             allMet = allMet && met;

@@ -1,5 +1,8 @@
 #include "resources/DialogFrames.h"
 
+#include "controls/MessageWnd.h"
+#include "controls/PopMenuWnd.h"
+#include "pages/WelcomeDlg.h"
 #include "platform/win/WinUser.h"
 
 namespace {
@@ -7,9 +10,13 @@ namespace {
 // Every page sizes itself at initialisation; a frame only needs a style and, for the
 // main window, the caption by which a second start finds the first.
 constexpr DWORD kPageStyle = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU;
+// The pop-ups place themselves over the page and draw all of their window.
+constexpr DWORD kPopupStyle = WS_POPUP;
 
 const DialogFrame kFrames[] = {
-    {IDD_WELCOME, kPageStyle, 0, 0, 0, 240, 320, u""},
+    {kWelcomeTemplate, kPageStyle, 0, 0, 0, 240, 320, u""},
+    {kPopupMenuTemplate, kPopupStyle, 0, 0, 0, 240, 100, u""},
+    {kMessageWndTemplate, kPopupStyle, 0, 0, 0, 200, 100, u""},
     {IDD_READER_MAIN, kPageStyle, 0, 0, 0, 240, 320, u"Quillmere"},
 };
 

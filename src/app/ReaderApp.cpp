@@ -1,8 +1,11 @@
 #include "app/ReaderApp.h"
 
 #include "app/ReaderMainDlg.h"
+#include "controls/ControlServices.h"
 #include "controls/ScreenMetrics.h"
+#include "engine/EngineServices.h"
 #include "graphics/UIStyle.h"
+#include "pages/WelcomeDlg.h"
 #include "platform/device/Com.h"
 #include "platform/shell/Shell.h"
 #include "platform/win/Handle.h"
@@ -30,6 +33,7 @@ CReaderApp::CReaderApp() {
     // The program's own resources are there before anything can ask for them.
     RegisterDialogFrames();
     RegisterPictureResources();
+    FillControlServices(GetEngineServices());
 }
 
 CReaderApp::~CReaderApp() { ReleaseSingleInstanceMutex(&mutex); }
@@ -57,13 +61,33 @@ void ActivatePreviousInstance(const WCHAR* className, const WCHAR* windowTitle) 
     SetFocus(previous);
 }
 
-// Until the splash page exists (it is a page of the dialog base) there is nothing to
-// leave: the first screen simply shows.
 void StartSplashTransition(HBITMAP firstScreen) {
-    if (firstScreen) DeleteObject(firstScreen);
+    if (theApp.splash)
+        theApp.splash->PlayExitTransition(firstScreen);
+    else if (firstScreen)
+        DeleteObject(firstScreen);
 }
 
-void DestroySplash() {}
+void DestroySplash() {
+    if (!theApp.splash) return;
+    theApp.splash->DestroyWindow();
+    delete theApp.splash;
+    theApp.splash = nullptr;
+}
+
+namespace {
+
+// The splash page on the screen while the main window builds; whether its window could
+// be made or not, the start goes on.
+CWelcomeDlg* ShowSplash() {
+    CWelcomeDlg* splash = new CWelcomeDlg();
+    splash->Create(kWelcomeTemplate, nullptr);
+    splash->ShowWindow(SW_SHOW);
+    splash->UpdateWindow();
+    return splash;
+}
+
+}  // namespace
 
 BOOL CReaderApp::InitInstance() {
     if (!CreateSingleInstanceMutex(&mutex)) {
@@ -74,6 +98,7 @@ BOOL CReaderApp::InitInstance() {
     SHInitExtraControls();
     ShowInputPanel(false);
     ShowSipButton(false);
+    splash = ShowSplash();
     SetRegistryKey(kRegistryKey);
     CReaderMainDlg mainWindow;
     m_pMainWnd = &mainWindow;

@@ -4,6 +4,8 @@
 
 #include "platform/afx/WinApp.h"
 
+class CWelcomeDlg;
+
 class CReaderApp : public CWinApp {
     DECLARE_DYNAMIC(CReaderApp)
 
@@ -15,6 +17,7 @@ public:
     int ExitInstance() override;
 
     HANDLE mutex = nullptr;
+    CWelcomeDlg* splash = nullptr;  // the splash page while the main window builds
 };
 
 extern CReaderApp theApp;

@@ -15,6 +15,8 @@ class CWnd;
 struct EngineServices {
     // 1 night, 2 day, 0 cancelled.
     int (*ShowDayNightMenu)(CReaderEngine* engine) = nullptr;
+    // What to do at the end of a book: a reader function, or 2 when cancelled.
+    int (*ShowEndOfBookMenu)(CReaderEngine* engine) = nullptr;
     int (*ShowInnerBookList)(CReaderEngine* engine, CWnd* parent) = nullptr;
     int (*ShowMainMenuDlg)(CReaderEngine* engine, CWnd* parent) = nullptr;
     // 1 with the chosen path in out.

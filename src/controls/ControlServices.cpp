@@ -1,0 +1,12 @@
+#include "controls/ControlServices.h"
+
+#include "controls/FeedbackWnd.h"
+#include "controls/PopMenuWnd.h"
+#include "engine/EngineServices.h"
+
+void FillControlServices(EngineServices& services) {
+    services.ShowDayNightMenu = ShowDayNightMenu;
+    services.ShowEndOfBookMenu = ShowEndOfBookMenu;
+    services.CreateFeedbackWnd = CreateFeedbackWnd;
+    services.CloseCurrentFeedbackWnd = CloseCurrentFeedbackWnd;
+}
