@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -14,6 +15,17 @@
 #include "resources/Pictures.h"
 
 namespace bench {
+
+// How a figure compares with its target, as every benchmark prints it.
+inline const char* Verdict(bool met) { return met ? "met" : "NOT MET"; }
+
+// Writes bytes as a whole file.
+inline void WriteFile(const std::string& path, const std::string& bytes) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return;
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+}
 
 // The median of several timed runs, in milliseconds; a run that takes an int is given
 // its index.

@@ -2,8 +2,9 @@
 // afterwards), through the real engine drawing into a 480 x 640 window:
 //   opening a 4000 x 3000 JPEG and presenting it fitted, against djpeg -scale 1/4 of
 //   libjpeg-turbo's tools on the same file (process start included) plus a plain scale
-//   of its 1000 x 750 output to the fitted 480 x 360; the zoom copy is made only when a
-//   pen zoom begins, so it is timed apart;
+//   of its 1000 x 750 output to the fitted 480 x 360, with our decode, pre-render and
+//   first paint apart; the zoom copy is made only when a pen zoom begins, and a zoom to
+//   actual size decodes the whole picture again, so both are timed apart;
 //   paging through a folder of 500 pictures (photographs of 0.3 to 1.9 megapixels), in a
 //   fresh process each, its peak resident memory against the same for 50 pictures;
 //   one drag step on a picture zoomed to twice its size.
@@ -87,6 +88,44 @@ double PlainScaleMs() {
     });
 }
 
+// The parts of opening, each timed on its own: decoding the file through the imaging
+// codec at the size the document chose, pre-rendering the decoded picture, and the
+// first paint of the opened view.
+struct OpeningParts {
+    double decode = 0, prerender = 0, paint = 0;
+    int decodedWidth = 0, decodedHeight = 0;
+};
+
+OpeningParts TimeParts(Viewer& viewer, const std::string& path, bool* ok) {
+    OpeningParts parts;
+    const CImageObject& shown = viewer.Document()->GetPicture();
+    parts.decodedWidth = shown.decodedWidth;
+    parts.decodedHeight = shown.decodedHeight;
+    std::u16string device = HostPathToDevice(path);
+    IImagingFactory* factory = CreateImagingFactory();
+    std::vector<IImage*> images;
+    parts.decode = bench::MedianMs(5, [&] {
+        IImage* image = nullptr;
+        if (!factory || FAILED(factory->CreateImageFromFileAtSize(reinterpret_cast<const WCHAR*>(device.c_str()),
+                                                                  UINT(parts.decodedWidth), UINT(parts.decodedHeight),
+                                                                  &image)))
+            *ok = false;
+        images.push_back(image);
+    });
+    if (factory) factory->Release();
+    std::vector<double> prerenders;
+    for (IImage* image : images) {
+        CImageObject picture;
+        auto start = std::chrono::steady_clock::now();
+        if (!picture.Attach(image, false, true)) *ok = false;
+        prerenders.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(prerenders.begin(), prerenders.end());
+    parts.prerender = prerenders[prerenders.size() / 2];
+    parts.paint = bench::MedianMs(5, [&] { viewer.host.Repaint(); });
+    return parts;
+}
+
 bool OpenLargePhoto(const std::string& dir) {
     std::string path = dir + "/large.jpg";
     std::string jpeg = qmtest::EncodeJpeg(4000, 3000, [](int x, int y) { return Photo(x, y, 4000, 3000); });
@@ -98,6 +137,7 @@ bool OpenLargePhoto(const std::string& dir) {
         if (!viewer.Open(path)) ok = false;
         viewer.host.Repaint();
     });
+    OpeningParts parts = TimeParts(viewer, path, &ok);
     // The copy is made once per picture: each run loads the picture again first.
     std::vector<double> prescales;
     for (int run = 0; run < 5; ++run) {
@@ -110,9 +150,26 @@ bool OpenLargePhoto(const std::string& dir) {
     }
     std::sort(prescales.begin(), prescales.end());
     double prescale = prescales[prescales.size() / 2];
+    // A zoom to one picture pixel per screen pixel needs every pixel: the picture is
+    // decoded again, whole, at the next paint.
+    std::vector<double> wholes;
+    for (int run = 0; run < 5; ++run) {
+        CWinCEPictureDocument* document = viewer.Document();
+        if (!document->LoadPicture()) ok = false;
+        auto start = std::chrono::steady_clock::now();
+        document->ZoomTo(1.0);
+        viewer.host.Repaint();
+        wholes.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        if (document->GetPicture().IsReduced()) ok = false;
+    }
+    std::sort(wholes.begin(), wholes.end());
     std::printf("open 4000x3000 JPEG (%zu bytes) and show it fitted at 480x640: %.1f ms%s\n", jpeg.size(), ours,
                 ok ? "" : " (FAILED)");
+    std::printf("  ours: decode to %dx%d %.1f ms, pre-render %.1f ms, first paint %.1f ms\n", parts.decodedWidth,
+                parts.decodedHeight, parts.decode, parts.prerender, parts.paint);
     std::printf("  zoom copy at a pen zoom (800x600, not part of opening): %.1f ms\n", prescale);
+    std::printf("  zoom to actual size, decoding the whole picture again (not part of opening): %.1f ms\n",
+                wholes[wholes.size() / 2]);
     if (std::system("command -v djpeg >/dev/null 2>&1") != 0) {
         std::printf("djpeg is not installed (package libjpeg-turbo-progs): comparison skipped\n");
         return ok;
@@ -123,7 +180,8 @@ bool OpenLargePhoto(const std::string& dir) {
     });
     double scale = PlainScaleMs();
     double target = 1.5 * (djpeg + scale);
-    std::printf("  djpeg -scale 1/4: %.1f ms, plain scale 1000x750 to 480x360: %.1f ms\n", djpeg, scale);
+    std::printf("  djpeg: decode -scale 1/4 %.1f ms (process start included), plain scale 1000x750 to 480x360 %.1f ms\n",
+                djpeg, scale);
     std::printf("  target at most 1.5 x %.1f = %.1f ms: ratio %.2f, %s\n", djpeg + scale, target,
                 ours / (djpeg + scale), Verdict(ours <= target));
     return ok;

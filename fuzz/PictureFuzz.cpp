@@ -1,5 +1,5 @@
-// Arbitrary bytes to every picture decoder, and what decodes drawn stretched and
-// blended into a small surface.
+// Arbitrary bytes to every picture decoder (JPEG's also reduced, and its header alone),
+// and what decodes drawn stretched and blended into a small surface.
 
 #include <cstddef>
 #include <cstdint>
@@ -31,10 +31,16 @@ void Draw(const imaging::Picture& p) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using Decoder = std::unique_ptr<imaging::Picture> (*)(const uint8_t*, size_t);
-    for (Decoder decode : {imaging::DecodePicture, imaging::DecodeJpeg, imaging::DecodePng, imaging::DecodeGif,
-                           imaging::DecodeBmp}) {
+    for (Decoder decode : {+[](const uint8_t* d, size_t n) { return imaging::DecodePicture(d, n); },
+                           +[](const uint8_t* d, size_t n) { return imaging::DecodeJpeg(d, n); },
+                           // Reduced: to at least 8 x 8, and as far as it goes.
+                           +[](const uint8_t* d, size_t n) { return imaging::DecodeJpeg(d, n, {8, 8}); },
+                           +[](const uint8_t* d, size_t n) { return imaging::DecodeJpeg(d, n, {1, 1}); },
+                           imaging::DecodePng, imaging::DecodeGif, imaging::DecodeBmp}) {
         std::unique_ptr<imaging::Picture> picture = decode(data, size);
         if (picture) Draw(*picture);
     }
+    int width = 0, height = 0;
+    imaging::ReadJpegSize(data, size, &width, &height);
     return 0;
 }

@@ -1,5 +1,6 @@
-// The picture view under any sequence of the user's view operations: a picture of a size
-// the input gives, then zooms to any factor, drags and offsets of any length, fit
+// The picture view under any sequence of the user's view operations: a picture (BMP, or
+// a JPEG that is decoded reduced and again with more pixels) of a size the input gives,
+// then zooms to any factor, drags and offsets of any length, fit
 // commands and settings, views of any shape (empty and inverted ones too), the zoom copy
 // and paints with and without it, through the real document, painter and host window.
 // Every result must stay finite and every paint must end.
@@ -18,6 +19,7 @@
 #include "engine/paint/DCRef.h"
 #include "platform/device/Com.h"
 #include "platform/win/WinUser.h"
+#include "../tests/support/JpegFiles.h"
 
 namespace {
 
@@ -107,10 +109,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ReadingSettings& settings = engine.GetSettings();
     for (FXRecord& record : settings.animation.records) record.type = kTransitionNone;
     settings.ZoomMode = 1 + in.Byte() % 4;
-    settings.AlignMode = in.Byte() % 4;
+    uint8_t choice = in.Byte();
+    settings.AlignMode = choice % 4;
+    bool jpeg = choice & 4;
     engine.SetViewRect(RECT{0, 0, 480, 640});
     CWinCEPictureDocument document(&engine);
-    CPicBook* book = MemoryPicture(Bmp(w, h));
+    CPicBook* book = MemoryPicture(jpeg ? qmtest::EncodeJpeg(w, h, [](int x, int y) { return uint32_t(x ^ y) * 0x010203u; })
+                                        : Bmp(w, h));
     Require(book != nullptr);
     if (!document.AttachSource(book, 0)) {
         delete book;

@@ -1,10 +1,9 @@
 #include "app/ReaderApp.h"
 
 #include "app/ReaderMainDlg.h"
-#include "controls/ControlServices.h"
 #include "controls/ScreenMetrics.h"
-#include "engine/EngineServices.h"
 #include "graphics/UIStyle.h"
+#include "pages/PageServices.h"
 #include "pages/WelcomeDlg.h"
 #include "platform/device/Com.h"
 #include "platform/shell/Shell.h"
@@ -33,7 +32,7 @@ CReaderApp::CReaderApp() {
     // The program's own resources are there before anything can ask for them.
     RegisterDialogFrames();
     RegisterPictureResources();
-    FillControlServices(GetEngineServices());
+    InstallPageServices();
 }
 
 CReaderApp::~CReaderApp() { ReleaseSingleInstanceMutex(&mutex); }

@@ -315,3 +315,11 @@ void CBaseDialog::RelayoutStandardPage(CScrollPanel* scroll, CToolbarPanel* butt
         buttons->SetBarWidth(width);
     }
 }
+
+void SetDialogOwner(CBaseDialog* page, CReaderEngine* engine) {
+    page->SetOwnerView(engine);
+    if (!engine) return;
+    const AnimationSettings& animation = engine->GetSettings().animation;
+    page->enterFX = animation.records[kFxWinEnter];
+    page->leaveFX = animation.records[kFxWinLeave];
+}

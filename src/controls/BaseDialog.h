@@ -110,3 +110,7 @@ protected:
     CToolbarPanel* keyPanelB = nullptr;
     CReaderEngine* owner = nullptr;
 };
+
+// Makes the engine the page's owner and gives the page the engine's window-enter and
+// window-leave transitions: the common step of the launchers before a page runs.
+void SetDialogOwner(CBaseDialog* page, CReaderEngine* engine);

@@ -7,6 +7,9 @@
 void FillControlServices(EngineServices& services) {
     services.ShowDayNightMenu = ShowDayNightMenu;
     services.ShowEndOfBookMenu = ShowEndOfBookMenu;
+    services.ShowPopupMenu = [](const std::vector<PopupMenuItem>& rows, int defaultIndex) {
+        return ShowPopupMenu(rows, defaultIndex, nullptr, nullptr);
+    };
     services.CreateFeedbackWnd = CreateFeedbackWnd;
     services.CloseCurrentFeedbackWnd = CloseCurrentFeedbackWnd;
 }

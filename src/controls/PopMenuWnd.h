@@ -9,24 +9,13 @@
 #include <vector>
 
 #include "controls/BaseDialog.h"
+#include "engine/EngineServices.h"
 
 class CReaderEngine;
-
-// Row styles.
-enum PopupMenuStyle {
-    kMenuRowCancel = 333,  // the cancel row, drawn green
-    kMenuRowNormal = 334,
-};
 
 // The command of the pages' "more" pop-up and of its cancel row (mapped nowhere).
 constexpr int kMoreMenuCommand = 32774;
 constexpr int kMoreMenuCancelCommand = 32797;
-
-struct PopupMenuItem {
-    std::u16string text;
-    int style = kMenuRowNormal;
-    int command = 0;
-};
 
 constexpr UINT kPopupMenuTemplate = 213;
 

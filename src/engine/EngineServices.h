@@ -5,12 +5,27 @@
 // on its own (the private engines of pages, tests) and before a page exists.
 
 #include <string>
+#include <vector>
 
 #include "platform/win/WinTypes.h"
 
 class CFeedbackWndBase;
 class CReaderEngine;
 class CWnd;
+struct ImageLink;
+
+// Row styles of a pop-up menu.
+enum PopupMenuStyle {
+    kMenuRowCancel = 333,  // the cancel row, drawn green
+    kMenuRowNormal = 334,
+};
+
+// One row of a pop-up menu: its text, how it is drawn and the command it gives.
+struct PopupMenuItem {
+    std::u16string text;
+    int style = kMenuRowNormal;
+    int command = 0;
+};
 
 struct EngineServices {
     // 1 night, 2 day, 0 cancelled.
@@ -35,6 +50,19 @@ struct EngineServices {
     CFeedbackWndBase* (*CreateFeedbackWnd)() = nullptr;
     // Hides the please-wait window shown last, if any, without deleting it.
     void (*CloseCurrentFeedbackWnd)() = nullptr;
+
+    // What the text view opens.
+    // 1 when the page loaded a bookmark, else 2.
+    int (*ShowBookmarkDlg)(CReaderEngine* engine, CWnd* parent) = nullptr;
+    int (*ShowProgressDlg)(CReaderEngine* engine, CWnd* parent) = nullptr;
+    // As BrowseForBook, offering theme files.
+    int (*BrowseForThemeFile)(const WCHAR* folder, const WCHAR* name, std::u16string* out,
+                              CReaderEngine* engine) = nullptr;
+    // A pop-up menu with the default row selected: the chosen row's command (the
+    // cancel row's when cancelled).
+    int (*ShowPopupMenu)(const std::vector<PopupMenuItem>& rows, int defaultIndex) = nullptr;
+    // A picture of the book's text over area, until the reader closes it.
+    int (*ShowImagePreview)(CReaderEngine* engine, ImageLink* picture, const RECT* area, CWnd* parent) = nullptr;
 };
 
 // The one table of the process.

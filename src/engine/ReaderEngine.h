@@ -145,10 +145,11 @@ public:
     // The part of the view still to repaint; all zero is the whole view.
     const RECT& GetDirtyRect() const { return dirty_; }
 
-protected:
     // Brackets every call into the document: a document closed meanwhile (it opened
     // another book from inside its own operation) is deleted only after the outermost
-    // call has returned, so no document operation ever runs on a deleted object.
+    // call has returned, so no document operation ever runs on a deleted object. A
+    // document's tool that is called from elsewhere (a timer of its own) brackets
+    // itself.
     class DocumentCall {
     public:
         explicit DocumentCall(CReaderEngine* engine);
@@ -160,6 +161,7 @@ protected:
         CReaderEngine* engine_;
     };
 
+protected:
     // Runs f on the open document inside a document call; nothing without one.
     template <class F>
     void WithDocument(F&& f) {

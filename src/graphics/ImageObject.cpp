@@ -1,6 +1,8 @@
 #include "graphics/ImageObject.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "graphics/MemoryDC.h"
 #include "platform/win/Resource.h"
@@ -41,6 +43,7 @@ void CImageObject::Release() {
     }
     image = nullptr;
     width = height = 0;
+    decodedWidth = decodedHeight = 0;
     cache = nullptr;
     previous = nullptr;
     cacheDC = nullptr;
@@ -56,28 +59,50 @@ bool CImageObject::Attach(IImage* picture, bool keepImage, bool prerender) {
             width = static_cast<int>(info.Width);
             height = static_cast<int>(info.Height);
         }
+        SIZE decoded{width, height};
+        image->GetDecodedSize(&decoded);
+        decodedWidth = static_cast<int>(decoded.cx);
+        decodedHeight = static_cast<int>(decoded.cy);
         image->GetPhysicalDimension(&physical);
         if (!keepImage && prerender) Prerender(true);
     }
     return HasPicture();
 }
 
-bool CImageObject::LoadFile(const std::u16string& path, bool keepImage, bool prerender) {
+bool CImageObject::LoadFile(const std::u16string& path, bool keepImage, bool prerender, SIZE least) {
     IImagingFactory* factory = CreateImagingFactory();
     IImage* picture = nullptr;
-    if (factory) factory->CreateImageFromFile(reinterpret_cast<const WCHAR*>(path.c_str()), &picture);
+    if (factory)
+        factory->CreateImageFromFileAtSize(reinterpret_cast<const WCHAR*>(path.c_str()), UINT(least.cx),
+                                           UINT(least.cy), &picture);
     Drop(factory);
     return Attach(picture, keepImage, prerender);
 }
 
-bool CImageObject::LoadMemory(const void* data, size_t size, bool keepImage, bool prerender) {
+bool CImageObject::LoadMemory(const void* data, size_t size, bool keepImage, bool prerender, SIZE least) {
     if (!data || size == 0) return false;
     IImagingFactory* factory = CreateImagingFactory();
     IImage* picture = nullptr;
     if (factory && size <= 0xFFFFFFFFu)
-        factory->CreateImageFromBuffer(data, static_cast<UINT>(size), BufferDisposalFlagNone, &picture);
+        factory->CreateImageFromBufferAtSize(data, static_cast<UINT>(size), BufferDisposalFlagNone, UINT(least.cx),
+                                             UINT(least.cy), &picture);
     Drop(factory);
     return Attach(picture, keepImage, prerender);
+}
+
+bool CImageObject::ReadReducibleSize(const std::u16string& path, SIZE* size) {
+    IImagingFactory* factory = CreateImagingFactory();
+    bool ok = factory && SUCCEEDED(factory->GetReducibleSizeFromFile(reinterpret_cast<const WCHAR*>(path.c_str()), size));
+    Drop(factory);
+    return ok;
+}
+
+bool CImageObject::ReadReducibleSize(const void* data, size_t size, SIZE* pictureSize) {
+    if (!data || size == 0 || size > 0xFFFFFFFFu) return false;
+    IImagingFactory* factory = CreateImagingFactory();
+    bool ok = factory && SUCCEEDED(factory->GetReducibleSizeFromBuffer(data, static_cast<UINT>(size), pictureSize));
+    Drop(factory);
+    return ok;
 }
 
 bool CImageObject::LoadResource(HINSTANCE module, int resourceId, bool keepImage, bool prerender) {
@@ -97,15 +122,19 @@ int CImageObject::Prerender(bool releaseImage) {
     if (!image) return 0;
     HDC screen = GetDC(nullptr);
     HDC dc = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, decodedWidth, decodedHeight);
     ReleaseDC(nullptr, screen);
     HGDIOBJ old = dc && bitmap ? SelectObject(dc, bitmap) : nullptr;
     bool drawn = false;
     if (old) {
-        RECT all{0, 0, width, height};
-        HBRUSH brush = CreateSolidBrush(key.ToColorRef());
-        FillRect(dc, &all, brush);
-        DeleteObject(brush);
+        RECT all{0, 0, decodedWidth, decodedHeight};
+        // An opaque picture covers every pixel, so only one with alpha shows the key colour.
+        ImageInfo info{};
+        if (FAILED(image->GetImageInfo(&info)) || (info.Flags & ImageFlagsHasAlpha)) {
+            HBRUSH brush = CreateSolidBrush(key.ToColorRef());
+            FillRect(dc, &all, brush);
+            DeleteObject(brush);
+        }
         drawn = SUCCEEDED(image->Draw(dc, &all, nullptr));
     }
     if (!drawn) {
@@ -129,12 +158,50 @@ bool CImageObject::ShareWithKeyColour(const CImageObject& source, RGBColour keyC
     image = source.image;  // borrowed: no reference of its own
     width = source.width;
     height = source.height;
+    decodedWidth = source.decodedWidth;
+    decodedHeight = source.decodedHeight;
     physical = source.physical;
     key = keyColour;
     if (Prerender(false)) return true;
     image = nullptr;  // the borrowed image stays the source's alone
-    width = height = 0;
+    width = height = decodedWidth = decodedHeight = 0;
     return false;
+}
+
+double CImageObject::DecodedScale() const {
+    if (width <= 0 || height <= 0) return 1;
+    return std::min(double(decodedWidth) / width, double(decodedHeight) / height);
+}
+
+void CImageObject::Swap(CImageObject& other) {
+    std::swap(image, other.image);
+    std::swap(width, other.width);
+    std::swap(height, other.height);
+    std::swap(decodedWidth, other.decodedWidth);
+    std::swap(decodedHeight, other.decodedHeight);
+    std::swap(physical, other.physical);
+    std::swap(cache, other.cache);
+    std::swap(previous, other.previous);
+    std::swap(cacheDC, other.cacheDC);
+    std::swap(key, other.key);
+    std::swap(cached, other.cached);
+    std::swap(smooth, other.smooth);
+}
+
+RECT CImageObject::ToDecoded(const RECT& r) const {
+    if (!IsReduced()) return r;
+    double kx = double(decodedWidth) / width, ky = double(decodedHeight) / height;
+    auto at = [](LONG v, double k) { return static_cast<LONG>(std::lround(v * k)); };
+    return RECT{at(r.left, kx), at(r.top, ky), at(r.right, kx), at(r.bottom, ky)};
+}
+
+bool CImageObject::StretchCopy(HDC hdc, const RECT& source, const RECT& d) {
+    RECT s = ToDecoded(source);
+    int mode = GetStretchBltMode(hdc);
+    if (smooth) SetStretchBltMode(hdc, BILINEAR);
+    BOOL ok = StretchBlt(hdc, d.left, d.top, Width(d), Height(d), cacheDC, s.left, s.top, Width(s), Height(s), SRCCOPY);
+    SetStretchBltMode(hdc, mode);
+    return ok;
 }
 
 RECT CImageObject::ToPhysical(const RECT& r) const {
@@ -145,21 +212,20 @@ RECT CImageObject::ToPhysical(const RECT& r) const {
 
 bool CImageObject::DrawWhole(HDC hdc, const RECT& d, bool stretch) {
     if (cached) {
-        if (stretch) return StretchBlt(hdc, d.left, d.top, Width(d), Height(d), cacheDC, 0, 0, width, height, SRCCOPY);
-        return BitBlt(hdc, d.left, d.top, Width(d), Height(d), cacheDC, 0, 0, SRCCOPY);
+        if (stretch)
+            return StretchBlt(hdc, d.left, d.top, Width(d), Height(d), cacheDC, 0, 0, decodedWidth, decodedHeight,
+                              SRCCOPY);
+        return Draw(hdc, RECT{0, 0, Width(d), Height(d)}, d, false);
     }
     return image && SUCCEEDED(image->Draw(hdc, &d, nullptr));
 }
 
 bool CImageObject::Draw(HDC hdc, const RECT& s, const RECT& d, bool stretch) {
     if (cached) {
-        if (!stretch) return BitBlt(hdc, d.left, d.top, Width(d), Height(d), cacheDC, s.left, s.top, SRCCOPY);
-        int mode = GetStretchBltMode(hdc);
-        if (smooth) SetStretchBltMode(hdc, BILINEAR);
-        BOOL ok = StretchBlt(hdc, d.left, d.top, Width(d), Height(d), cacheDC, s.left, s.top, Width(s), Height(s),
-                             SRCCOPY);
-        SetStretchBltMode(hdc, mode);
-        return ok;
+        if (stretch) return StretchCopy(hdc, s, d);
+        if (!IsReduced()) return BitBlt(hdc, d.left, d.top, Width(d), Height(d), cacheDC, s.left, s.top, SRCCOPY);
+        // 1:1 in picture pixels is a stretch of the fewer pixels decoded.
+        return StretchCopy(hdc, RECT{s.left, s.top, s.left + Width(d), s.top + Height(d)}, d);
     }
     if (!image) return false;
     RECT mapped = ToPhysical(s);
@@ -167,9 +233,11 @@ bool CImageObject::Draw(HDC hdc, const RECT& s, const RECT& d, bool stretch) {
 }
 
 bool CImageObject::DrawKeyed(HDC hdc, const RECT& s, const RECT& d) {
-    if (cached)
-        return TransparentImage(hdc, d.left, d.top, Width(d), Height(d), cacheDC, s.left, s.top, Width(s), Height(s),
+    if (cached) {
+        RECT c = ToDecoded(s);
+        return TransparentImage(hdc, d.left, d.top, Width(d), Height(d), cacheDC, c.left, c.top, Width(c), Height(c),
                                 key.ToColorRef());
+    }
     if (!image) return false;
     RECT mapped = ToPhysical(s);
     return SUCCEEDED(image->Draw(hdc, &d, &mapped));

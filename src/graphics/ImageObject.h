@@ -23,8 +23,14 @@ public:
     void Release();
     // Takes the picture (one reference); true when a picture is held afterwards.
     bool Attach(IImage* picture, bool keepImage, bool prerender);
-    bool LoadFile(const std::u16string& path, bool keepImage, bool prerender);
-    bool LoadMemory(const void* data, size_t size, bool keepImage, bool prerender);
+    // With `least` other than 0 x 0 a picture that can be decoded reduced (a JPEG) may
+    // hold fewer pixels, but at least that many; its size stays the picture's own.
+    bool LoadFile(const std::u16string& path, bool keepImage, bool prerender, SIZE least = SIZE{0, 0});
+    bool LoadMemory(const void* data, size_t size, bool keepImage, bool prerender, SIZE least = SIZE{0, 0});
+    // The size of a picture that can be decoded reduced, from its header alone; false for
+    // pictures that are always decoded whole.
+    static bool ReadReducibleSize(const std::u16string& path, SIZE* size);
+    static bool ReadReducibleSize(const void* data, size_t size, SIZE* pictureSize);
     // A "GIF" resource of the module.
     bool LoadResource(HINSTANCE module, int resourceId, bool keepImage, bool prerender);
     // 1 when the pre-rendered copy was made; 0 leaves the picture as it was.
@@ -46,10 +52,19 @@ public:
     void DrawRounded(HDC hdc, const RECT& destination, int ellipseWidth, int ellipseHeight);
 
     bool HasPicture() const { return cached ? cache != nullptr : image != nullptr; }
+    // Fewer pixels were decoded than the picture has.
+    bool IsReduced() const { return decodedWidth != width || decodedHeight != height; }
+    // Decoded pixels per picture pixel, of the sparser direction; 1 when whole.
+    double DecodedScale() const;
+    // Exchanges the pictures of two objects, with everything that describes them.
+    void Swap(CImageObject& other);
 
     IImage* image = nullptr;
     int width = 0;
     int height = 0;
+    // The pixels decoded and pre-rendered: width x height unless decoded reduced.
+    int decodedWidth = 0;
+    int decodedHeight = 0;
     SIZE physical{0, 0};
     HBITMAP cache = nullptr;
     HGDIOBJ previous = nullptr;
@@ -60,4 +75,8 @@ public:
 
 private:
     RECT ToPhysical(const RECT& pixels) const;
+    // Picture pixels to pixels of the pre-rendered copy.
+    RECT ToDecoded(const RECT& pixels) const;
+    // A part of the pre-rendered copy stretched into the destination, bilinear when smooth.
+    bool StretchCopy(HDC hdc, const RECT& source, const RECT& destination);
 };

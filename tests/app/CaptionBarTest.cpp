@@ -22,6 +22,10 @@ protected:
             calls().push_back("day/night");
             return 0;
         };
+        services->ShowProgressDlg = [](CReaderEngine*, CWnd*) {
+            calls().push_back("progress");
+            return 0;
+        };
         services->BrowseForBook = [](const WCHAR*, const WCHAR*, std::u16string*, CReaderEngine*) {
             calls().push_back("open a book");
             return 0;
@@ -121,9 +125,8 @@ TEST_F(CaptionBarTest, TheEndsOpenQuickPositioningAndTheDayNightChoiceOfATextBoo
     auto dialog = Start(WriteBook());
     CCaptionbar& bar = dialog->GetCaptionBar();
     Press(bar, 5, 5);
-    EXPECT_EQ(PostedCommands(dialog->m_hWnd), std::vector<int>{kFnQuickLocate});
     Press(bar, Width(bar) - 5, Width(bar) - 5);
-    EXPECT_EQ(calls(), std::vector<std::string>{"day/night"});
+    EXPECT_EQ(calls(), (std::vector<std::string>{"progress", "day/night"}));
 }
 
 TEST_F(CaptionBarTest, WithoutABookTheEndsOnlyFlipTheDisplayFlag) {

@@ -53,7 +53,9 @@ TEST_F(ColorToolbarTest, IconsSpreadEvenlyAndOneIconSitsAtTheLeft) {
             EXPECT_EQ(span.left, int(std::trunc(double(i) * step))) << n << " items, item " << i;
             EXPECT_EQ(span.right, int(std::trunc(double(i + 1) * step))) << n << " items, item " << i;
         }
-        if (n == 1) EXPECT_EQ(bar.GetItemRect(0).right, s) << "a lone icon sits at the left";
+        if (n == 1) {
+            EXPECT_EQ(bar.GetItemRect(0).right, s) << "a lone icon sits at the left";
+        }
     }
 }
 

@@ -306,3 +306,19 @@ TEST_F(BaseDialog, AMenuClosedAfterATurnOfTheScreenDoesNotPaintTheOldScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SetDialogOwner, GivesThePageItsEngineAndTheEnginesWindowTransitions) {
+    qmtest::TestEngine engine;
+    AnimationSettings& animation = engine.GetSettings().animation;
+    animation.records[kFxWinEnter].Set(3, 7, 9);
+    animation.records[kFxWinLeave].Set(5, 2, 4);
+    CTestPage page;
+    SetDialogOwner(&page, &engine);
+    EXPECT_EQ(page.GetOwnerView(), &engine);
+    EXPECT_EQ((std::vector<int>{page.enterFX.type, page.enterFX.speed, page.enterFX.frames}), (std::vector<int>{3, 7, 9}));
+    EXPECT_EQ((std::vector<int>{page.leaveFX.type, page.leaveFX.speed, page.leaveFX.frames}), (std::vector<int>{5, 2, 4}));
+}
+
+}  // namespace

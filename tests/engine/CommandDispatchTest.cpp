@@ -73,8 +73,9 @@ TEST_F(CommandDispatchTest, TheEngineTheDocumentAndTheHostEachTakeTheirFunctions
     EXPECT_TRUE(engine.ExecuteCommand(kFnToggleFullScreen));  // the engine's fallback
     EXPECT_TRUE(engine.GetSettings().viewLayout.fullScreen);
     EXPECT_TRUE(engine.ExecuteCommand(kFnNavigateToNext));
+    // The text document opens the search bar itself.
     for (int id : {kFnSearch, kFnExit, kFnQuickSettings, kFnZoomIn}) EXPECT_TRUE(engine.ExecuteCommand(id));
-    EXPECT_EQ(host.PostedCommands(), (std::vector<int>{kFnSearch, kFnExit, kFnQuickSettings, kFnZoomIn}));
+    EXPECT_EQ(host.PostedCommands(), (std::vector<int>{kFnExit, kFnQuickSettings, kFnZoomIn}));
     // A private engine has no host to post to.
     engine.SetHostWindow(nullptr);
     EXPECT_FALSE(engine.ExecuteCommand(kFnExit));

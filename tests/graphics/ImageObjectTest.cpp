@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "graphics/ImageObject.h"
 #include "graphics/PictureBytes.h"
 #include "platform/gdi/GdiTestSupport.h"
 #include "platform/win/Resource.h"
+#include "support/JpegFiles.h"
 #include "support/TempDir.h"
 
 using qmtest::MakeBmp;
@@ -220,6 +224,50 @@ TEST_F(ImageObject, RoundedDrawingKeepsTheTargetInTheCorners) {
     EXPECT_EQ(s.At(0, 0), Rgb(1, 2, 3));
     EXPECT_EQ(s.At(19, 19), Rgb(1, 2, 3));
     EXPECT_EQ(s.At(10, 10), Rgb(0xC0, 0x80, 0x40));
+}
+
+// Greatest difference of any channel between the same area of two surfaces.
+int LargestDifference(const TestSurface& a, const TestSurface& b, const RECT& area) {
+    int most = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            for (int shift : {0, 8, 16})
+                most = std::max(most, std::abs(int((a.At(x, y) >> shift) & 0xFF) - int((b.At(x, y) >> shift) & 0xFF)));
+    return most;
+}
+
+TEST_F(ImageObject, AReducedPictureDrawsWhereTheWholeOneDoes) {
+    // Smooth gradients: what differs then is only the filtering, not the place.
+    std::string jpeg = qmtest::EncodeJpeg(400, 240, [](int x, int y) { return Rgb(x * 255 / 400, y * 255 / 240, 90); });
+    CImageObject whole, reduced;
+    ASSERT_TRUE(Load(whole, jpeg, false, true));
+    ASSERT_TRUE(reduced.LoadMemory(jpeg.data(), jpeg.size(), false, true, SIZE{100, 60}));
+    EXPECT_EQ(reduced.width, 400);
+    EXPECT_EQ(reduced.height, 240);
+    EXPECT_EQ(reduced.decodedWidth, 100);
+    EXPECT_TRUE(reduced.IsReduced());
+    EXPECT_DOUBLE_EQ(reduced.DecodedScale(), 0.25);
+    EXPECT_FALSE(whole.IsReduced());
+    struct Case {
+        RECT source, dest;
+    } cases[] = {
+        {{0, 0, 400, 240}, {0, 0, 100, 60}},      // fitted
+        {{100, 60, 300, 180}, {10, 5, 60, 35}},   // a part
+        {{200, 0, 400, 120}, {0, 0, 100, 60}},    // a part shown larger than its pixels
+    };
+    for (const Case& c : cases) {
+        TestSurface a(110, 70), b(110, 70);
+        a.Fill(0);
+        b.Fill(0);
+        ASSERT_TRUE(whole.Draw(a.dc(), c.source, c.dest, true));
+        ASSERT_TRUE(reduced.Draw(b.dc(), c.source, c.dest, true));
+        EXPECT_LE(LargestDifference(a, b, c.dest), 4) << c.source.left << "," << c.source.top;
+        EXPECT_EQ(b.InkBounds(0).right, c.dest.right);
+    }
+    TestSurface a(100, 60), b(100, 60);
+    whole.DrawWhole(a.dc(), RECT{0, 0, 100, 60}, true);
+    reduced.DrawWhole(b.dc(), RECT{0, 0, 100, 60}, true);
+    EXPECT_LE(LargestDifference(a, b, RECT{0, 0, 100, 60}), 4);
 }
 
 }  // namespace

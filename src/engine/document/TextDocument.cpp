@@ -395,6 +395,7 @@ BOOL CTextDocument::IsAutoPlayStopped() { return Settings().runningScroll.IsOff(
 void CTextDocument::StopAutoPlay() {
     ReadingSettings& settings = Settings();
     if (settings.runningScroll.IsOff()) return;
+    SetAutoScrollTimer(false);
     settings.runningScroll.Clear();
     settings.scrollCounter = 0;
     settings.autoPlayPaused = false;
@@ -404,13 +405,41 @@ void CTextDocument::StopAutoPlay() {
 
 void CTextDocument::TrimSurplusLines() {
     if (page_.LineCount() <= page_.maxLines) return;
-    int32_t resume = 0;
-    while (page_.LineCount() > page_.maxLines) {
-        resume = page_.lines.back().start;
+    RemoveLinesFromBottom(page_.LineCount() - page_.maxLines);
+}
+
+void CTextDocument::RemoveLinesFromBottom(int count) {
+    if (count <= 0 || page_.lines.empty()) return;
+    PageStart resume{0, false};
+    for (int i = 0; i < count && !page_.lines.empty(); ++i) {
+        resume = PageStart{page_.lines.back().start, page_.lines.back().paragraphStart};
         page_.lines.pop_back();
     }
-    // Page down continues right after the page.
-    if (IsOpen()) Stream()->Seek(DWORD(resume));
+    // Page down continues right after the page, laying out the first line removed as it
+    // was laid out (indent included).
+    if (IsOpen() && Stream()->Seek(DWORD(resume.position))) RestartReadingAt(resume.position, resume.paragraphStart);
+}
+
+void CTextDocument::ToggleAutoPlay() {
+    ReadingSettings& settings = Settings();
+    CReaderEngine* engine = GetEngine();
+    settings.autoPlayPaused = true;
+    if (settings.runningScroll.IsOff() || settings.runningScroll.IsFling()) {
+        if (engine) engine->SetFullScreen(true);
+        StartAutoPlay();
+    } else {
+        StopAutoPlay();
+    }
+    settings.autoPlayPaused = false;
+    if (engine) engine->Invalidate(false, nullptr);
+}
+
+void CTextDocument::ScrollStep(int pixels) {
+    const ReadingSettings& settings = Settings();
+    if (!IsOpen() || settings.runningScroll.IsOff() || settings.autoPlayPaused) return;
+    RECT dirty;
+    AutoScrollStep(pixels, dirty);
+    if (GetEngine()) GetEngine()->Invalidate(false, nullptr);
 }
 
 void CTextDocument::ChangeScrollSpeed(int step) {
@@ -432,6 +461,9 @@ BOOL CTextDocument::ExecuteCommand(int function, int) {
             if (GetCurrentEntry(entry)) AddBookmark(entry);
             return 1;
         }
+        case kFnAutoPlay:
+            ToggleAutoPlay();
+            return 1;
         case kFnScrollSlower:
             ChangeScrollSpeed(-1);
             return 1;

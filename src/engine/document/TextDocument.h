@@ -52,13 +52,11 @@ public:
     int MeasureText(const WCHAR* text, int count) override;
     CPagePainter* GetPainter() override;
     int OnPenDown(UINT flags, int x, int y) override;
-    // Placeholder until auto-scroll: a text document sets no timer yet.
-    void OnTimer(UINT_PTR) override {}
     ToolbarList* GetToolbarItems() override;
     KeyMap* GetKeyMap() override;
+    // Stops the timer and any moving of the text; a page that holds more lines than a
+    // page loses those at the bottom, and page down goes on right after the page.
     void StopAutoPlay() override;
-    // Placeholder until auto-scroll: auto-play does not start yet.
-    void StartAutoPlay() override {}
     void StopAutoPlayIfRunning() override { StopAutoPlay(); }
     BOOL IsAutoPlayStopped() override;
     BOOL ExecuteCommand(int function, int argument) override;
@@ -78,6 +76,19 @@ public:
     // Takes over the book in every case: it is deleted when the document refuses it.
     BOOL AttachBook(CTextLayoutBook* book, int position) override;
     CWinCETextPainter* GetTextPainter() override;
+    // One step of the running scroll mode, the whole view then repainted.
+    void ScrollStep(int pixels) override;
+
+    // ---- Text in motion ----
+    // The auto-scroll timer on (with the running mode's period) or off.
+    virtual void SetAutoScrollTimer(bool on) = 0;
+    // Moves the page by the running mode: a page, a line, the pixel speed, the endless
+    // ring, or by pixels (positive forward) in the fling mode. dirty takes what must be
+    // repainted; true when the text moved.
+    BOOL AutoScrollStep(int pixels, RECT& dirty);
+    // The pixels a pixel or endless step moves: the running speed, kept within 1 and
+    // the font size (a stored speed of 0 would never move, a larger one skip lines).
+    int PixelStepSpeed();
 
     // ---- Listener ----
     void OnTextDirectionChanged(int) override { Relayout(); }
@@ -119,6 +130,19 @@ private:
     void ChangeScrollSpeed(int step);
     // Removes the lines a moving page holds beyond a page.
     void TrimSurplusLines();
+    // The stream then stands where the last line removed began.
+    void RemoveLinesFromBottom(int count);
+    // Function 122: auto-scroll on (in full screen) or off.
+    void ToggleAutoPlay();
+    // The scroll modes, each moving the page; the dirty band is in text-area terms.
+    BOOL ScrollPageStep();
+    BOOL ScrollLineStep();
+    BOOL ScrollPixelStep(RECT& dirty);
+    BOOL ScrollEndlessStep(RECT& dirty);
+    BOOL ScrollByPixels(int pixels, RECT& dirty);
+    // The fling's two directions: lines leave at one end and come in at the other.
+    void FlingForward(int leaving, int needed);
+    bool FlingBackward(int needed, int leaving);
     // Bookmarks (always) and chapters (when the reader keeps them) to the store.
     void WriteBackLists();
     // Where a point of the view falls in the text, or -1.

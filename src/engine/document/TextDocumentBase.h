@@ -36,4 +36,11 @@ public:
     virtual BOOL AttachBook(CTextLayoutBook* book, int position) = 0;
     // The painter, made on first use; null when the document has none.
     virtual CWinCETextPainter* GetTextPainter() = 0;
+    // One step of the running auto-scroll (the pixels count in the fling mode, positive
+    // forward), with the view repainted; nothing while stopped or paused.
+    virtual void ScrollStep(int pixels) = 0;
+    // Scrolls by a velocity easing out over up to 15 steps, each cut into |velocity| /
+    // unit sub-steps (1 to 8) with sleepMs after each; messages are served meanwhile.
+    // False when a pen-down stopped it: that tap is left waiting.
+    virtual BOOL KineticFling(double velocity, double unit, DWORD sleepMs) = 0;
 };

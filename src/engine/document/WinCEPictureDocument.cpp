@@ -1,6 +1,7 @@
 #include "engine/document/WinCEPictureDocument.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "engine/EngineServices.h"
@@ -8,6 +9,7 @@
 #include "engine/WinCEReaderEngine.h"
 #include "engine/paint/DCRef.h"
 #include "engine/paint/WinCEPicturePainter.h"
+#include "engine/tools/WinCEDefaultTool2.h"
 #include "platform/win/WinUser.h"
 
 namespace {
@@ -16,11 +18,52 @@ constexpr int kOrientationCount = 4;
 // Pictures up to this size on both sides are redrawn from the picture itself.
 constexpr int kLargestUncachedSide = 1000;
 
+// The scale of the zoom copy of a w x h picture; 0 when it gets none.
+double ZoomCacheFactor(int w, int h) {
+    if (w <= kLargestUncachedSide && h <= kLargestUncachedSide) return 0;
+    const int longest = std::max(w, h);
+    // 1, 1/2, 1/3 ... as the picture grows by 800 pixels; the first step is held to 800.
+    double factor = 1.0 / ((longest + 400) / 800);
+    return factor > 0.99 ? 800.0 / longest : factor;
+}
+
+// Screen pixels per picture pixel of what the viewport shows; 0 when it shows nothing.
+double ShownScale(const PictureViewport& viewport) {
+    double shown = viewport.sourceRect.right - viewport.sourceRect.left;
+    if (!viewport.IsValid() || shown <= 0) return 0;
+    return (viewport.viewRect.right - viewport.viewRect.left) / shown;
+}
+
+// The pixels to decode of a picture of size `whole` shown at `zoom`: one per screen
+// pixel at least, and as many as its zoom copy takes, so that the copy is made from
+// the picture's own detail; 0 x 0 (all of them) from a zoom of 1 on.
+SIZE PixelsToDecode(SIZE whole, double zoom) {
+    double scale = std::max(zoom, ZoomCacheFactor(whole.cx, whole.cy));
+    if (scale >= 1) return SIZE{0, 0};
+    // A hair below the exact product, so that rounding never asks for one pixel more.
+    auto side = [scale](LONG n) { return std::max<LONG>(1, LONG(std::ceil(n * scale - 1e-6))); };
+    return SIZE{side(whole.cx), side(whole.cy)};
+}
+
+bool ReadReducibleSize(CImageBuffer& image, SIZE* whole) {
+    DWORD size = 0;
+    const BYTE* data = image.GetData(size);
+    return data ? CImageObject::ReadReducibleSize(data, size, whole)
+                : CImageObject::ReadReducibleSize(image.GetName(), whole);
+}
+
+bool Decode(CImageBuffer& image, SIZE least, CImageObject& into) {
+    DWORD size = 0;
+    const BYTE* data = image.GetData(size);
+    return data ? into.LoadMemory(data, size, false, true, least)
+                : into.LoadFile(image.GetName(), false, true, least);
+}
+
 }  // namespace
 
 CWinCEPictureDocument::CWinCEPictureDocument(CWinCEReaderEngine* engine)
     : CPictureDocument(engine), engine_(engine) {
-    // The picture pen tool joins the tool set here once the pen tools exist.
+    GetToolSet().AddTool(new CWinCEDefaultTool2());
 }
 
 CWinCEPictureDocument::~CWinCEPictureDocument() { CWinCEPictureDocument::Close(); }
@@ -34,6 +77,7 @@ void CWinCEPictureDocument::ClearPicture() {
     picture_.Release();
     zoomCache_.Release();
     zoomCacheFactor_ = 0;
+    detailRefused_ = false;
 }
 
 HWND CWinCEPictureDocument::GetHostWindow() { return engine_ ? engine_->GetHostWindow() : nullptr; }
@@ -48,48 +92,60 @@ BOOL CWinCEPictureDocument::LoadPicture() {
     ReadingSettings& settings = Settings();
     // Transparent parts of a picture show the background behind pictures.
     picture_.key = settings.pictureStyle.background.colour;
+    RECT view{0, 0, 0, 0};
+    if (GetEngine()) GetEngine()->GetViewRect(view);
     CImageBuffer* image = GetSource()->GetImage();
-    bool loaded = false;
-    if (image) {
-        DWORD size = 0;
-        const BYTE* data = image->GetData(size);
-        loaded = data ? picture_.LoadMemory(data, size, false, true) : picture_.LoadFile(image->GetName(), false, true);
+    // A picture that can be decoded reduced is placed first from its header, so that only
+    // the pixels its fit shows are decoded.
+    SIZE least{0, 0}, whole{0, 0};
+    if (image && ReadReducibleSize(*image, &whole)) {
+        PictureViewport planned;
+        planned.ApplyMode(view, whole.cx, whole.cy, settings.ZoomMode, settings.AlignMode);
+        double zoom = ShownScale(planned);
+        if (zoom > 0) least = PixelsToDecode(whole, zoom);
     }
-    if (!loaded) {
+    if (!image || !Decode(*image, least, picture_)) {
         // Nothing is placed, so that zoom, fit and drags leave the empty view alone.
         viewport_ = PictureViewport();
         return 0;
     }
-    RECT view{0, 0, 0, 0};
-    if (GetEngine()) GetEngine()->GetViewRect(view);
     viewport_.ApplyMode(view, picture_.width, picture_.height, settings.ZoomMode, settings.AlignMode);
     return 1;
+}
+
+void CWinCEPictureDocument::EnsurePictureDetail() {
+    if (!picture_.IsReduced() || detailRefused_ || !IsOpen()) return;
+    double zoom = ShownScale(viewport_);
+    if (zoom <= picture_.DecodedScale()) return;
+    CImageBuffer* image = GetSource()->GetImage();
+    CImageObject sharper;
+    sharper.key = picture_.key;
+    sharper.smooth = picture_.smooth;
+    const SIZE whole{picture_.width, picture_.height};
+    if (!image || !Decode(*image, PixelsToDecode(whole, zoom), sharper) || sharper.width != whole.cx ||
+        sharper.height != whole.cy) {
+        // The pixels there are keep showing, rather than a failed decode at every paint.
+        detailRefused_ = true;
+        return;
+    }
+    picture_.Swap(sharper);
 }
 
 void CWinCEPictureDocument::PrescalePicture() {
     if (!zoomCache_.IsEmpty()) return;
     const int w = picture_.width, h = picture_.height;
     zoomCacheFactor_ = 0;
-    if (w <= kLargestUncachedSide && h <= kLargestUncachedSide) return;
-    const int longest = std::max(w, h);
-    // 1, 1/2, 1/3 ... as the picture grows by 800 pixels; the first step is held to 800.
-    double factor = 1.0 / ((longest + 400) / 800);
-    if (factor > 0.99) factor = 800.0 / longest;
+    const double factor = ZoomCacheFactor(w, h);
+    if (factor == 0) return;
     const int cw = int(w * factor), ch = int(h * factor);
     HDC screen = GetDC(nullptr);
     int made = zoomCache_.Create(screen, cw, ch, true);
     ReleaseDC(nullptr, screen);
     if (!made) return;
-    bool drawn;
-    if (picture_.cached) {
-        SetStretchBltMode(zoomCache_.dc, BILINEAR);
-        drawn = StretchBlt(zoomCache_.dc, 0, 0, cw, ch, picture_.cacheDC, 0, 0, w, h, SRCCOPY) != FALSE;
-    } else {
-        RECT all{0, 0, cw, ch};
-        zoomCache_.Fill(Settings().pictureStyle.background.colour, all);
-        drawn = picture_.DrawWhole(zoomCache_.dc, all, true);
-    }
-    if (!drawn) {
+    RECT all{0, 0, cw, ch};
+    if (picture_.cached) SetStretchBltMode(zoomCache_.dc, BILINEAR);
+    else zoomCache_.Fill(Settings().pictureStyle.background.colour, all);
+    if (!picture_.DrawWhole(zoomCache_.dc, all, true)) {
         zoomCache_.Release();
         return;
     }

@@ -2,7 +2,9 @@
 // The picture document the engine makes: the picture document with the decoded current
 // picture, its painter, drags that move the screen's pixels, a down-scaled copy of large
 // pictures for quick redraws while the pen zooms, the slide-show timer, turning the
-// screen and the picture settings page.
+// screen and the picture settings page. A large JPEG is decoded with only as many pixels
+// as the view shows of it, and again with more when a zoom or fit needs them; its size
+// stays the picture's own everywhere.
 
 #include "engine/document/PictureDocument.h"
 #include "graphics/ImageObject.h"
@@ -32,6 +34,10 @@ public:
     // Makes the down-scaled copy of a picture larger than 1000 pixels, before a zoom
     // stroke of the pen.
     void PrescalePicture();
+    // Decodes the picture again with more of its pixels when the view shows it larger
+    // than the pixels decoded allow (one per screen pixel at least); the painter asks
+    // before it draws from the picture.
+    void EnsurePictureDetail();
     // Where the shown part of the picture lies in the down-scaled copy, and where it goes
     // on screen; 0 when nothing of the picture is in view.
     BOOL GetCacheRects(RECT& source, RECT& dest);
@@ -55,4 +61,6 @@ private:
     CMemoryDC zoomCache_;
     double zoomCacheFactor_ = 0;
     UINT_PTR slideTimer_ = 0;
+    // Decoding more of this picture failed once: its pixels stay as they are.
+    bool detailRefused_ = false;
 };

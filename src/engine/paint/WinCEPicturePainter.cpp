@@ -80,6 +80,7 @@ bool CWinCEPicturePainter::DrawPicture(HDC hdc, bool useCache, RECT& dest) {
                           source.left, source.top, source.right - source.left, source.bottom - source.top,
                           SRCCOPY) != FALSE;
     }
+    document_->EnsurePictureDetail();
     if (!document_->GetViewport()->GetDrawRects(&source, &dest) || !IsDrawable(source)) return false;
     return document_->GetPicture().Draw(hdc, source, dest, true);
 }

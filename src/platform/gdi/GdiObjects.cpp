@@ -234,7 +234,7 @@ std::unique_ptr<BitmapObject> MakeBitmap(PixelFormat format, int width, int heig
         return nullptr;
     size_t stride = DwordAlignedStride(format, width);
     auto b = std::make_unique<BitmapObject>();
-    b->storage.reset(new (std::nothrow) uint8_t[stride * height]());
+    b->storage.reset(static_cast<uint8_t*>(std::calloc(stride, static_cast<size_t>(height))));
     if (!b->storage) return nullptr;
     Surface& s = b->surface;
     s.format = format;

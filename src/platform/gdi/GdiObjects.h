@@ -2,6 +2,7 @@
 // The objects behind GDI handles, and the drawing target a DC resolves to. Internal to
 // the drawing layer.
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -22,10 +23,16 @@ struct GdiObject : HandleObject {
     int selections = 0;
 };
 
+// Pixel memory from calloc: large bitmaps then come as pages the system zeroes when they
+// are first touched, instead of being cleared in a pass of their own before use.
+struct FreePixels {
+    void operator()(uint8_t* p) const { std::free(p); }
+};
+
 struct BitmapObject : GdiObject {
     BitmapObject() : GdiObject(HandleKind::Bitmap) {}
     Surface surface;
-    std::unique_ptr<uint8_t[]> storage;
+    std::unique_ptr<uint8_t[], FreePixels> storage;
     bool isDib = false;
     BITMAPINFOHEADER dibHeader{};
     DWORD masks[3] = {0, 0, 0};

@@ -10,6 +10,10 @@
 #include "platform/gdi/Blit.h"
 #include "platform/gdi/Fill.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace gdi {
 
 namespace {
@@ -48,8 +52,29 @@ void RopRow(uint8_t code, uint32_t p, const uint32_t* s, uint32_t* d, int n) {
     }
 }
 
+bool Is32(PixelFormat f) { return f == PixelFormat::Rgb32 || f == PixelFormat::Argb32; }
+
+// Pixels that copy as stored; into a 32-bit bitmap a DIB's pixels lose their alpha byte
+// (the destination's mask), which needs no conversion either.
 bool PlainCopy(PixelFormat from, PixelFormat to) {
-    return from != PixelFormat::Mono && (from == to || (from == PixelFormat::Rgb32 && to == PixelFormat::Argb32));
+    return from != PixelFormat::Mono && (from == to || (Is32(from) && Is32(to)));
+}
+
+// One row of a plain copy of 32-bit pixels, keeping the bits the destination stores.
+void CopyWords(const uint32_t* s, uint32_t* d, int n, uint32_t keep) {
+    if (keep == 0xFFFFFFFFu) {
+        std::memmove(d, s, 4 * static_cast<size_t>(n));
+        return;
+    }
+    int i = 0;
+#ifdef __SSE2__
+    const __m128i mask = _mm_set1_epi32(static_cast<int>(keep));
+    for (; i + 4 <= n; i += 4) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_and_si128(v, mask));
+    }
+#endif
+    for (; i < n; ++i) d[i] = s[i] & keep;
 }
 
 }  // namespace
@@ -88,6 +113,7 @@ BOOL RasterOp(const Target& dst, const AxisMap& mx, const AxisMap& my, const Sur
     std::vector<uint32_t> pixels, dest;
     std::vector<int> columns;
     uint32_t mask = NativeMask(dst.surface.format);
+    uint32_t keep = from.format == dst.surface.format ? 0xFFFFFFFFu : mask;
     ForEachClipped(dst, bs.area, [&](const RECT& piece) {
         int n = piece.right - piece.left;
         if (stretchRows) {
@@ -96,16 +122,21 @@ BOOL RasterOp(const Target& dst, const AxisMap& mx, const AxisMap& my, const Sur
             for (int row = piece.top; row < piece.bottom; ++row) {
                 const uint32_t* s = reinterpret_cast<const uint32_t*>(from.Row(bs.my.Map(row)));
                 uint32_t* d = reinterpret_cast<uint32_t*>(dst.surface.Row(row)) + piece.left;
-                for (int i = 0; i < n; ++i) d[i] = s[columns[i]];
+                for (int i = 0; i < n; ++i) d[i] = s[columns[i]] & mask;
             }
             dst.Touched(piece);
             return;
         }
         if (copyRows) {
             int sx0 = bs.mx.Map(piece.left);
-            for (int row = piece.top; row < piece.bottom; ++row)
-                std::memmove(dst.surface.Row(row) + piece.left * bytesPerPixel,
-                             from.Row(bs.my.Map(row)) + sx0 * bytesPerPixel, static_cast<size_t>(n) * bytesPerPixel);
+            for (int row = piece.top; row < piece.bottom; ++row) {
+                uint8_t* d = dst.surface.Row(row) + piece.left * bytesPerPixel;
+                const uint8_t* s = from.Row(bs.my.Map(row)) + sx0 * bytesPerPixel;
+                if (bytesPerPixel == 4)
+                    CopyWords(reinterpret_cast<const uint32_t*>(s), reinterpret_cast<uint32_t*>(d), n, keep);
+                else
+                    std::memmove(d, s, static_cast<size_t>(n) * bytesPerPixel);
+            }
             dst.Touched(piece);
             return;
         }

@@ -64,10 +64,14 @@ struct ImageInfo {
 struct IImage : IUnknown {
     // In 0.01 mm.
     virtual HRESULT GetPhysicalDimension(SIZE* size) = 0;
+    // The whole picture's size and resolution, however many pixels were decoded.
     virtual HRESULT GetImageInfo(ImageInfo* info) = 0;
     // Draws the source part (0.01 mm from the top-left corner; null: the whole picture)
     // stretched into the destination, blended by the picture's own alpha.
     virtual HRESULT Draw(HDC hdc, const RECT* dstRect, const RECT* srcRect) = 0;
+    // The pixels the image holds: the picture's own size, or fewer when it was decoded
+    // reduced (see CreateImageFromBufferAtSize).
+    virtual HRESULT GetDecodedSize(SIZE* size) = 0;
 };
 
 struct IBitmapImage : IUnknown {
@@ -90,4 +94,16 @@ struct IImagingFactory : IUnknown {
     // Size 0 x 0 keeps the picture's own size.
     virtual HRESULT CreateBitmapFromImage(IImage* image, UINT width, UINT height, PixelFormatID format,
                                           InterpolationHint hint, IBitmapImage** bitmap) = 0;
+
+    // For pictures shown smaller than they are: as the two creations above, but a JPEG
+    // is decoded reduced by the largest of 2, 4 and 8 that still leaves at least width
+    // x height pixels (0 x 0: whole). Other formats are decoded whole.
+    virtual HRESULT CreateImageFromFileAtSize(const WCHAR* filename, UINT width, UINT height, IImage** image) = 0;
+    virtual HRESULT CreateImageFromBufferAtSize(const void* buffer, UINT size, BufferDisposalFlag disposal,
+                                                UINT width, UINT height, IImage** image) = 0;
+    // The size of a picture that can be decoded reduced, from its header alone, so that
+    // the size to ask for can be chosen first; a failure for formats always decoded
+    // whole and for what is not a picture.
+    virtual HRESULT GetReducibleSizeFromFile(const WCHAR* filename, SIZE* size) = 0;
+    virtual HRESULT GetReducibleSizeFromBuffer(const void* buffer, UINT size, SIZE* pictureSize) = 0;
 };

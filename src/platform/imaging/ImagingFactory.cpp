@@ -30,6 +30,29 @@ const IID kImplementation = {0x51A1B7E0, 0x4C2E, 0x4F1B, {0x9A, 0x51, 0x7E, 0x2C
 
 // Files larger than this are not pictures this program can show.
 constexpr size_t kMaxFileBytes = size_t(256) << 20;
+// Enough of a file for the header of nearly every picture.
+constexpr size_t kHeaderBytes = size_t(64) << 10;
+
+enum class FileRead { Failed, Part, Whole };
+
+// The file's first `limit` bytes (all of them when it is shorter); a file larger than
+// the limit for whole files reads as a failure.
+FileRead ReadFileBytes(const WCHAR* filename, size_t limit, std::vector<uint8_t>* bytes) {
+    std::ifstream in(DevicePathToHost(filename), std::ios::binary | std::ios::ate);
+    if (!in) return FileRead::Failed;
+    std::streamoff length = in.tellg();
+    if (length <= 0 || static_cast<uint64_t>(length) > kMaxFileBytes) return FileRead::Failed;
+    size_t wanted = std::min(static_cast<size_t>(length), limit);
+    bytes->resize(wanted);
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes->data()), static_cast<std::streamsize>(wanted))) return FileRead::Failed;
+    return wanted == static_cast<size_t>(length) ? FileRead::Whole : FileRead::Part;
+}
+
+DecodeSize Least(UINT width, UINT height) {
+    auto side = [](UINT v) { return static_cast<int>(std::min<UINT>(v, kMaxSide)); };
+    return DecodeSize{side(width), side(height)};
+}
 
 LONG Round(double v) { return static_cast<LONG>(std::lround(v)); }
 
@@ -122,8 +145,8 @@ public:
         if (!info) return E_POINTER;
         *info = ImageInfo{};
         info->PixelFormat = picture_->hasAlpha ? PixelFormat32bppPARGB : PixelFormat32bppRGB;
-        info->Width = static_cast<UINT>(picture_->Width());
-        info->Height = static_cast<UINT>(picture_->Height());
+        info->Width = static_cast<UINT>(picture_->wholeWidth);
+        info->Height = static_cast<UINT>(picture_->wholeHeight);
         info->TileWidth = info->Width;
         info->TileHeight = 1;
         info->Xdpi = picture_->dpiX;
@@ -136,8 +159,8 @@ public:
         if (!dstRect) return E_POINTER;
         RECT src{0, 0, picture_->Width(), picture_->Height()};
         if (srcRect) {
-            // Physical units back to pixels, to the nearest pixel (callers map pixels to
-            // physical units by truncation).
+            // Physical units back to decoded pixels, to the nearest pixel (callers map
+            // pixels to physical units by truncation).
             SIZE phys = Physical();
             double kx = double(picture_->Width()) / phys.cx, ky = double(picture_->Height()) / phys.cy;
             src = RECT{Round(srcRect->left * kx), Round(srcRect->top * ky), Round(srcRect->right * kx),
@@ -149,11 +172,13 @@ public:
         return DrawPicture(*picture_, hdc, *dstRect, src) ? S_OK : E_FAIL;
     }
 
-    HRESULT GetSize(SIZE* size) override {
+    HRESULT GetDecodedSize(SIZE* size) override {
         if (!size) return E_POINTER;
         *size = SIZE{picture_->Width(), picture_->Height()};
         return S_OK;
     }
+
+    HRESULT GetSize(SIZE* size) override { return GetDecodedSize(size); }
 
     HRESULT GetPixelFormatID(PixelFormatID* format) override {
         if (!format) return E_POINTER;
@@ -183,8 +208,8 @@ private:
     // physical units by truncation would no longer map back to the same pixels.
     SIZE Physical() const {
         double dpiX = std::clamp(picture_->dpiX, 10.0, 1000.0), dpiY = std::clamp(picture_->dpiY, 10.0, 1000.0);
-        return SIZE{std::max<LONG>(1, Round(picture_->Width() * 2540.0 / dpiX)),
-                    std::max<LONG>(1, Round(picture_->Height() * 2540.0 / dpiY))};
+        return SIZE{std::max<LONG>(1, Round(picture_->wholeWidth * 2540.0 / dpiX)),
+                    std::max<LONG>(1, Round(picture_->wholeHeight * 2540.0 / dpiY))};
     }
 
     std::shared_ptr<Picture> picture_;
@@ -209,24 +234,48 @@ public:
     }
 
     HRESULT CreateImageFromFile(const WCHAR* filename, IImage** image) override {
-        if (!filename || !image) return E_POINTER;
-        *image = nullptr;
-        std::ifstream in(DevicePathToHost(filename), std::ios::binary | std::ios::ate);
-        if (!in) return E_FAIL;
-        std::streamoff length = in.tellg();
-        if (length <= 0 || static_cast<uint64_t>(length) > kMaxFileBytes) return E_FAIL;
-        std::vector<uint8_t> bytes(static_cast<size_t>(length));
-        in.seekg(0);
-        if (!in.read(reinterpret_cast<char*>(bytes.data()), length)) return E_FAIL;
-        return Wrap(DecodePicture(bytes.data(), bytes.size()), image);
+        return CreateImageFromFileAtSize(filename, 0, 0, image);
     }
 
     HRESULT CreateImageFromBuffer(const void* buffer, UINT size, BufferDisposalFlag disposal, IImage** image) override {
+        return CreateImageFromBufferAtSize(buffer, size, disposal, 0, 0, image);
+    }
+
+    HRESULT CreateImageFromFileAtSize(const WCHAR* filename, UINT width, UINT height, IImage** image) override {
+        if (!filename || !image) return E_POINTER;
+        *image = nullptr;
+        std::vector<uint8_t> bytes;
+        if (ReadFileBytes(filename, kMaxFileBytes, &bytes) != FileRead::Whole) return E_FAIL;
+        return Wrap(DecodePicture(bytes.data(), bytes.size(), Least(width, height)), image);
+    }
+
+    HRESULT CreateImageFromBufferAtSize(const void* buffer, UINT size, BufferDisposalFlag disposal, UINT width,
+                                        UINT height, IImage** image) override {
         if (!image) return E_POINTER;
         *image = nullptr;
         if (!buffer || size == 0) return E_INVALIDARG;
         if (disposal != BufferDisposalFlagNone) return E_NOTIMPL;
-        return Wrap(DecodePicture(static_cast<const uint8_t*>(buffer), size), image);
+        return Wrap(DecodePicture(static_cast<const uint8_t*>(buffer), size, Least(width, height)), image);
+    }
+
+    HRESULT GetReducibleSizeFromFile(const WCHAR* filename, SIZE* size) override {
+        if (!filename || !size) return E_POINTER;
+        // A header is near the front; only one behind large metadata needs the whole file.
+        std::vector<uint8_t> bytes;
+        FileRead read = ReadFileBytes(filename, kHeaderBytes, &bytes);
+        if (read == FileRead::Failed || !HasJpegSignature(bytes.data(), bytes.size())) return E_FAIL;
+        if (SUCCEEDED(GetReducibleSizeFromBuffer(bytes.data(), static_cast<UINT>(bytes.size()), size))) return S_OK;
+        if (read == FileRead::Whole || ReadFileBytes(filename, kMaxFileBytes, &bytes) != FileRead::Whole) return E_FAIL;
+        return GetReducibleSizeFromBuffer(bytes.data(), static_cast<UINT>(bytes.size()), size);
+    }
+
+    HRESULT GetReducibleSizeFromBuffer(const void* buffer, UINT size, SIZE* pictureSize) override {
+        if (!pictureSize) return E_POINTER;
+        if (!buffer || size == 0) return E_INVALIDARG;
+        int width = 0, height = 0;
+        if (!ReadJpegSize(static_cast<const uint8_t*>(buffer), size, &width, &height)) return E_FAIL;
+        *pictureSize = SIZE{width, height};
+        return S_OK;
     }
 
     HRESULT CreateBitmapFromImage(IImage* image, UINT width, UINT height, PixelFormatID, InterpolationHint,
@@ -237,10 +286,12 @@ public:
         if (FAILED(image->QueryInterface(kImplementation, reinterpret_cast<void**>(&source)))) return E_INVALIDARG;
         std::shared_ptr<Picture> picture = source->picture();
         source->Release();
-        bool sameSize = (width == 0 && height == 0) ||
-                        (width == UINT(picture->Width()) && height == UINT(picture->Height()));
-        if (!sameSize) {
-            if (width == 0 || height == 0) return E_INVALIDARG;
+        if (width == 0 && height == 0) {
+            width = static_cast<UINT>(picture->wholeWidth);
+            height = static_cast<UINT>(picture->wholeHeight);
+        }
+        if (width == 0 || height == 0) return E_INVALIDARG;
+        if (width != UINT(picture->Width()) || height != UINT(picture->Height())) {
             picture = Scaled(*picture, static_cast<int>(width), static_cast<int>(height));
             if (!picture) return E_OUTOFMEMORY;
         }

@@ -20,8 +20,8 @@ std::unique_ptr<Picture> Picture::Create(int width, int height) {
     p->bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (!p->bitmap_) return nullptr;
     p->bits_ = static_cast<uint32_t*>(bits);
-    p->width_ = width;
-    p->height_ = height;
+    p->width_ = p->wholeWidth = width;
+    p->height_ = p->wholeHeight = height;
     return p;
 }
 
@@ -52,6 +52,8 @@ std::unique_ptr<Picture> Picture::Turned(int turns) const {
     out->dpiX = swap ? dpiY : dpiX;
     out->dpiY = swap ? dpiX : dpiY;
     out->format = format;
+    out->wholeWidth = swap ? wholeHeight : wholeWidth;
+    out->wholeHeight = swap ? wholeWidth : wholeHeight;
     int w = width_, h = height_;
     for (int y = 0; y < h; ++y) {
         const uint32_t* row = Row(y);
@@ -76,9 +78,13 @@ size_t ByteReader::Take(uint8_t* out, size_t n) {
     return n;
 }
 
-std::unique_ptr<Picture> DecodePicture(const uint8_t* data, size_t size) {
+bool HasJpegSignature(const uint8_t* data, size_t size) {
+    return data && size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
+}
+
+std::unique_ptr<Picture> DecodePicture(const uint8_t* data, size_t size, DecodeSize least) {
     if (!data || size < 4) return nullptr;
-    if (data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) return DecodeJpeg(data, size);
+    if (HasJpegSignature(data, size)) return DecodeJpeg(data, size, least);
     if (std::memcmp(data, "\x89PNG", 4) == 0) return DecodePng(data, size);
     if (std::memcmp(data, "GIF8", 4) == 0) return DecodeGif(data, size);
     if (data[0] == 'B' && data[1] == 'M') return DecodeBmp(data, size);

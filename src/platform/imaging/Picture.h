@@ -31,8 +31,10 @@ public:
     HBITMAP Bitmap() const { return bitmap_; }
 
     bool hasAlpha = false;  // some pixel is not opaque
-    double dpiX = 96, dpiY = 96;
+    double dpiX = 96, dpiY = 96;  // of the whole picture
     SourceFormat format = SourceFormat::Unknown;
+    // The picture's own size: Width() x Height(), unless it was decoded reduced.
+    int wholeWidth = 0, wholeHeight = 0;
 
     // Multiplies every colour by its alpha, and notes whether any pixel is not opaque.
     void Premultiply();
@@ -55,13 +57,26 @@ struct ByteReader {
     size_t Take(uint8_t* out, size_t n);
 };
 
+// How many pixels a decode must keep: 0 x 0 all of them; otherwise a decoder that can
+// reduce (JPEG's) may keep fewer, but at least this many in each direction.
+struct DecodeSize {
+    int width = 0, height = 0;
+    bool Whole() const { return width <= 0 && height <= 0; }
+};
+
 // Decoders. Each refuses what it cannot read completely: a truncated or damaged file
-// gives null, never a partly filled picture.
-std::unique_ptr<Picture> DecodeJpeg(const uint8_t* data, size_t size);
+// gives null, never a partly filled picture. Whether a picture is accepted does not
+// depend on the size asked for.
+std::unique_ptr<Picture> DecodeJpeg(const uint8_t* data, size_t size, DecodeSize least = {});
 std::unique_ptr<Picture> DecodePng(const uint8_t* data, size_t size);
 std::unique_ptr<Picture> DecodeGif(const uint8_t* data, size_t size);
 std::unique_ptr<Picture> DecodeBmp(const uint8_t* data, size_t size);
+// The bytes begin as a JPEG does.
+bool HasJpegSignature(const uint8_t* data, size_t size);
 // Chooses the decoder by the file's signature.
-std::unique_ptr<Picture> DecodePicture(const uint8_t* data, size_t size);
+std::unique_ptr<Picture> DecodePicture(const uint8_t* data, size_t size, DecodeSize least = {});
+// The size of a JPEG from its header alone; false for anything else, and for a header
+// the decoder would refuse.
+bool ReadJpegSize(const uint8_t* data, size_t size, int* width, int* height);
 
 }  // namespace imaging

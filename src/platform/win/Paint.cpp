@@ -83,18 +83,24 @@ void InvalidateSubtree(HWND hwnd) {
     for (HWND child : w->children) InvalidateSubtree(child);
 }
 
-void InvalidateBelow(HWND hwnd, const RECT& screenArea) {
-    if (Empty(screenArea)) return;
+std::vector<HWND> WindowsBelow(HWND hwnd) {
     std::vector<HWND> order = AllWindowsPaintOrder();
-    auto self = std::find(order.begin(), order.end(), hwnd);
-    for (auto it = order.begin(); it != self; ++it) {
-        WindowObject* w = Local(*it);
+    order.erase(std::find(order.begin(), order.end(), hwnd), order.end());
+    return order;
+}
+
+void InvalidateWindows(const std::vector<HWND>& windows, const RECT& screenArea) {
+    if (Empty(screenArea)) return;
+    for (HWND h : windows) {
+        WindowObject* w = Local(h);
         if (!w || !IsVisibleDeep(w)) continue;
         RECT screen = ScreenRect(w);
         RECT hit = Intersect(screen, screenArea);
         if (!Empty(hit)) AddUpdate(w, Offset(hit, -screen.left, -screen.top), true);
     }
 }
+
+void InvalidateBelow(HWND hwnd, const RECT& screenArea) { InvalidateWindows(WindowsBelow(hwnd), screenArea); }
 
 void ForgetPaint(WindowObject* w) {
     w->hasUpdate = false;

@@ -150,6 +150,9 @@ void ShowOrHide(HWND hwnd, bool show, bool activate) {
     }
     RECT area = wm::ScreenRect(w);
     bool wasVisible = wm::IsVisibleDeep(w);
+    // Taken before activation moves another window above this one: those are what the
+    // window uncovers, wherever they stand afterwards.
+    std::vector<HWND> uncovered = wasVisible ? wm::WindowsBelow(hwnd) : std::vector<HWND>();
     if (wm::S().active == hwnd || (wm::S().background && wm::S().pendingActive == hwnd)) {
         wm::ActivateOtherThan(hwnd);
     }
@@ -159,7 +162,7 @@ void ShowOrHide(HWND hwnd, bool show, bool activate) {
     w = wm::Local(hwnd);
     if (!w) return;
     w->style &= ~WS_VISIBLE;
-    if (wasVisible) wm::InvalidateBelow(hwnd, area);
+    if (wasVisible) wm::InvalidateWindows(uncovered, area);
 }
 
 void DestroyTree(HWND hwnd) {

@@ -106,6 +106,9 @@ void InvalidateSubtree(HWND hwnd);
 // before hwnd (its ancestors, the siblings below it and windows under its top-level
 // window).
 void InvalidateBelow(HWND hwnd, const RECT& screenArea);
+// The windows under hwnd in paint order, and the part of the area each of them shows.
+std::vector<HWND> WindowsBelow(HWND hwnd);
+void InvalidateWindows(const std::vector<HWND>& windows, const RECT& screenArea);
 // The next window whose update area asks for WM_PAINT, matching the filter; null when none.
 HWND FindWindowToPaint(HWND filter, bool removing);
 void ForgetPaint(WindowObject* w);

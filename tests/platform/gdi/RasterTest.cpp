@@ -208,4 +208,23 @@ TEST(Raster, BilinearStretchBlendsWithinTheSourceRectangle) {
     for (int x = 1; x < 8; ++x) EXPECT_GE(dst.At(x, 0) & 0xFF, dst.At(x - 1, 0) & 0xFF);
 }
 
+TEST(Raster, CopiesIntoACompatibleBitmapDropTheDibsAlpha) {
+    TestSurface dib(2, 2), back(4, 4);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x) dib.Set(x, y, 0x80000000u | Rgb(10 * x, 20 * y, 30));
+    HDC mem = CreateCompatibleDC(nullptr);
+    HBITMAP compatible = CreateCompatibleBitmap(back.dc(), 4, 4);
+    HGDIOBJ old = SelectObject(mem, compatible);
+    ASSERT_TRUE(BitBlt(mem, 0, 0, 2, 2, dib.dc(), 0, 0, SRCCOPY));
+    ASSERT_TRUE(StretchBlt(mem, 0, 2, 4, 2, dib.dc(), 0, 0, 2, 1, SRCCOPY));
+    back.Fill(0);
+    ASSERT_TRUE(BitBlt(back.dc(), 0, 0, 4, 4, mem, 0, 0, SRCCOPY));
+    EXPECT_EQ(back.Raw(1, 1), Rgb(10, 20, 30));
+    EXPECT_EQ(back.Raw(3, 2), Rgb(10, 0, 30));
+    EXPECT_EQ(back.Raw(0, 3), Rgb(0, 0, 30));
+    SelectObject(mem, old);
+    DeleteObject(compatible);
+    DeleteDC(mem);
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/gdi/GdiTestSupport.h"
 #include "platform/imaging/Imaging.h"
 #include "platform/imaging/Picture.h"
+#include "support/JpegFiles.h"
 #include "support/TempDir.h"
 
 using qmtest::Rgb;
@@ -99,6 +100,62 @@ TEST(Decoders, TruncatedAndGarbageFilesFailCleanly) {
     huge[18] = huge[19] = huge[20] = 0;
     huge[21] = 0x10;  // width 0x10000000
     EXPECT_FALSE(Decode(huge));
+}
+
+// Red on the left half, blue on the right, so that a reduced decode can be checked too.
+std::string HalvesJpeg(int w, int h) {
+    return qmtest::EncodeJpeg(w, h, [w](int x, int) { return x < w / 2 ? 0xFF0000u : 0x0000FFu; });
+}
+
+std::unique_ptr<imaging::Picture> DecodeAtLeast(const std::string& bytes, int width, int height) {
+    return imaging::DecodePicture(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+                                  imaging::DecodeSize{width, height});
+}
+
+TEST(Decoders, AJpegDecodesReducedToTheFewestPixelsStillAskedFor) {
+    struct Case {
+        int w, h, askW, askH, gotW, gotH;
+    } cases[] = {
+        {200, 120, 0, 0, 200, 120},    // all of them
+        {200, 120, 100, 60, 100, 60},  // a half exactly
+        {200, 120, 101, 1, 200, 120},  // a pixel more than half the width: whole
+        {200, 120, 26, 15, 50, 30},    // an eighth would be one pixel short
+        {200, 120, 25, 15, 25, 15},
+        {200, 120, 1, 1, 25, 15},
+        {201, 121, 26, 16, 26, 16},  // odd sizes round up
+        {200, 120, 400, 240, 200, 120},
+    };
+    for (const Case& c : cases) {
+        auto p = DecodeAtLeast(HalvesJpeg(c.w, c.h), c.askW, c.askH);
+        ASSERT_TRUE(p) << c.askW << "x" << c.askH;
+        EXPECT_EQ(p->Width(), c.gotW) << c.askW << "x" << c.askH;
+        EXPECT_EQ(p->Height(), c.gotH) << c.askW << "x" << c.askH;
+        EXPECT_EQ(p->wholeWidth, c.w);
+        EXPECT_EQ(p->wholeHeight, c.h);
+        uint32_t left = p->Row(p->Height() / 2)[p->Width() / 4], right = p->Row(p->Height() / 2)[p->Width() * 3 / 4];
+        EXPECT_GT((left >> 16) & 0xFF, 200u);
+        EXPECT_GT(right & 0xFF, 200u);
+    }
+    // Other formats come whole, whatever is asked.
+    auto png = DecodeAtLeast(Fixture("tiny.png"), 1, 1);
+    ASSERT_TRUE(png);
+    EXPECT_EQ(png->Width(), 3);
+}
+
+TEST(Decoders, ADamagedJpegFailsAtEverySize) {
+    std::string jpeg = HalvesJpeg(200, 120);
+    std::string smeared = jpeg;
+    for (size_t i = smeared.size() / 2; i < smeared.size() - 2; ++i) smeared[i] = '\xFF';
+    for (const std::string& bytes : {jpeg.substr(0, jpeg.size() / 2), jpeg.substr(0, jpeg.size() - 3), smeared})
+        for (int ask : {0, 100, 50, 25}) EXPECT_FALSE(DecodeAtLeast(bytes, ask, ask * 3 / 5)) << ask;
+    // The header alone still tells the size of a picture cut short.
+    int w = 0, h = 0;
+    std::string cut = jpeg.substr(0, jpeg.size() / 2);
+    EXPECT_TRUE(imaging::ReadJpegSize(reinterpret_cast<const uint8_t*>(cut.data()), cut.size(), &w, &h));
+    EXPECT_EQ(w, 200);
+    EXPECT_EQ(h, 120);
+    for (const std::string& bytes : {jpeg.substr(0, 20), Fixture("tiny.png"), std::string("\xFF\xD8\xFF")})
+        EXPECT_FALSE(imaging::ReadJpegSize(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &w, &h));
 }
 
 // The factory as the picture object uses it.
@@ -223,6 +280,73 @@ TEST_F(Factory, BadInputGetsAFailureAndNoImage) {
     image->GetImageInfo(&info);
     EXPECT_EQ(info.Width, 3u);
     image->Release();
+}
+
+TEST_F(Factory, AReducedImageIsThePictureWithFewerPixels) {
+    std::string jpeg = HalvesJpeg(200, 120);
+    IImage *whole = nullptr, *reduced = nullptr;
+    const UINT size = static_cast<UINT>(jpeg.size());
+    ASSERT_EQ(factory_->CreateImageFromBuffer(jpeg.data(), size, BufferDisposalFlagNone, &whole), S_OK);
+    ASSERT_EQ(factory_->CreateImageFromBufferAtSize(jpeg.data(), size, BufferDisposalFlagNone, 50, 30, &reduced), S_OK);
+    ImageInfo info{};
+    reduced->GetImageInfo(&info);
+    EXPECT_EQ(info.Width, 200u);
+    EXPECT_EQ(info.Height, 120u);
+    SIZE decoded{}, physWhole{}, physReduced{};
+    reduced->GetDecodedSize(&decoded);
+    EXPECT_EQ(decoded.cx, 50);
+    EXPECT_EQ(decoded.cy, 30);
+    whole->GetPhysicalDimension(&physWhole);
+    reduced->GetPhysicalDimension(&physReduced);
+    EXPECT_EQ(physReduced.cx, physWhole.cx);
+    EXPECT_EQ(physReduced.cy, physWhole.cy);
+    // The right half in physical units draws blue from the fewer pixels too.
+    TestSurface s(10, 10);
+    RECT all{0, 0, 10, 10}, right{physWhole.cx / 2, 0, physWhole.cx, physWhole.cy};
+    ASSERT_EQ(reduced->Draw(s.dc(), &all, &right), S_OK);
+    EXPECT_GT(s.At(1, 5) & 0xFF, 200u);
+    EXPECT_LT(s.At(1, 5) >> 16, 40u);
+    // A bitmap of the image's own size has the picture's size.
+    IBitmapImage* bitmap = nullptr;
+    ASSERT_EQ(factory_->CreateBitmapFromImage(reduced, 0, 0, PixelFormatDontCare, InterpolationHintDefault, &bitmap),
+              S_OK);
+    SIZE bitmapSize{};
+    bitmap->GetSize(&bitmapSize);
+    EXPECT_EQ(bitmapSize.cx, 200);
+    bitmap->Release();
+    reduced->Release();
+    whole->Release();
+}
+
+TEST_F(Factory, TheSizeToAskForIsReadFromTheHeaderOfAJpegOnly) {
+    std::string jpeg = HalvesJpeg(200, 120);
+    SIZE size{};
+    EXPECT_EQ(factory_->GetReducibleSizeFromBuffer(jpeg.data(), static_cast<UINT>(jpeg.size()), &size), S_OK);
+    EXPECT_EQ(size.cx, 200);
+    EXPECT_EQ(size.cy, 120);
+    std::string png = Fixture("tiny.png");
+    EXPECT_TRUE(FAILED(factory_->GetReducibleSizeFromBuffer(png.data(), static_cast<UINT>(png.size()), &size)));
+    EXPECT_TRUE(FAILED(factory_->GetReducibleSizeFromBuffer(nullptr, 10, &size)));
+    // From files: one with more metadata before its header than is read at first.
+    std::string segment = "\xFF\xE1\xEA\x60" + std::string(60000 - 2, 'x');
+    std::string padded = jpeg.substr(0, 2) + segment + segment + jpeg.substr(2);
+    qmtest::TempDir dir;
+    for (const std::string& bytes : {jpeg, padded}) {
+        std::u16string path = HostPathToDevice(dir.Write("p.jpg", bytes));
+        size = SIZE{};
+        EXPECT_EQ(factory_->GetReducibleSizeFromFile(reinterpret_cast<const WCHAR*>(path.c_str()), &size), S_OK);
+        EXPECT_EQ(size.cx, 200);
+        IImage* image = nullptr;
+        ASSERT_EQ(factory_->CreateImageFromFileAtSize(reinterpret_cast<const WCHAR*>(path.c_str()), 100, 60, &image),
+                  S_OK);
+        SIZE decoded{};
+        image->GetDecodedSize(&decoded);
+        EXPECT_EQ(decoded.cx, 100);
+        image->Release();
+    }
+    std::u16string path = HostPathToDevice(dir.Write("p.png", png));
+    EXPECT_TRUE(FAILED(factory_->GetReducibleSizeFromFile(reinterpret_cast<const WCHAR*>(path.c_str()), &size)));
+    EXPECT_TRUE(FAILED(factory_->GetReducibleSizeFromFile(reinterpret_cast<const WCHAR*>(u"\\no\\such.jpg"), &size)));
 }
 
 }  // namespace

@@ -141,6 +141,19 @@ TEST_F(Paint, WhatAWindowUncoversIsPaintedWithEraseBelowItOnly) {
     EXPECT_EQ(Paints()[above].paints, 0);
 }
 
+TEST_F(Paint, AWindowRaisedByTheActivationAHideHandsOnStillRepaintsWhatWasUncovered) {
+    HWND below = Painter("below", RECT{0, 0, 200, 200});
+    HWND box = Painter("box", RECT{50, 50, 100, 100});
+    SetActiveWindow(box);
+    Pump();
+    Paints().clear();
+    ShowWindow(box, SW_HIDE);  // the activation goes to "below", which rises above "box"
+    Pump();
+    EXPECT_EQ(GetActiveWindow(), below);
+    EXPECT_EQ(Paints()[below].paints, 1);
+    EXPECT_TRUE(Same(Paints()[below].rcPaint, RECT{50, 50, 100, 100}));
+}
+
 TEST_F(Paint, AHandlerThatIgnoresItsPaintDoesNotGetItForEver) {
     HWND w = MakeTop("w", RECT{0, 0, 10, 10});
     int paints = 0;

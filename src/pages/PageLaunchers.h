@@ -1,0 +1,11 @@
+#pragma once
+// The small entry points that open a page from anywhere: each sets the page up from the
+// engine, runs it modally and writes back what it returns (only when it ends with IDOK).
+// Each is defined in the .cpp of the page it opens.
+
+#include <string>
+
+#include "platform/win/WinTypes.h"
+
+class CReaderEngine;
+class CWnd;
