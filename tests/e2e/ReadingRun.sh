@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real program reads a Chinese TXT book: the first page under its bars, a page down
 # and back up to the same page, full screen, the exit, and a new start on the same page;
-# a turned screen; vertical text. The screenshots stay in $E2E_OUT to be looked at.
+# a turned screen; night; vertical text. The screenshots stay in $E2E_OUT to be looked at.
 set -euo pipefail
 source "$E2E_SOURCE/E2eSupport.bash"
 e2e_begin
@@ -63,6 +63,19 @@ shot rotated.png
 windows rotated.txt'
 [ "$(png_size rotated.png)" = "320x240" ]
 grep -q '^  CColorToolbar "AfxWnd" "" id=1101 (0,211)-(320,240) visible$' rotated.txt
+
+# Night: the caption bar's right end offers day or night; the second row is night.
+run_script 'wait 10
+shot day.png
+tap 230 8
+wait 10
+shot day-night-menu.png
+key DOWN
+key RETURN
+wait 10
+shot night.png'
+! cmp -s day.png day-night-menu.png || { echo "no day or night menu"; exit 1; }
+! cmp -s day.png night.png || { echo "night looks like day"; exit 1; }
 
 # Vertical text: ScreenMode 3 (a settings file in the ANSI code page is read as well).
 printf '[GlobSetting]\r\nScreenMode=3\r\n' > PagewrightSet.ini
