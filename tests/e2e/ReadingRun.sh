@@ -56,6 +56,11 @@ run_script 'wait 10
 shot again.png'
 cmp -s before-exit.png again.png || { echo "the new start is not on the page left"; exit 1; }
 
+# Started with no book, it reopens the last one read, on the same page.
+printf 'wait 10\nshot last-read.png\n' > script.txt
+QUILLMERE_SCRIPT=script.txt timeout 60 "$QUILLMERE_BIN"
+cmp -s again.png last-read.png || { echo "the last book read was not reopened"; exit 1; }
+
 # The screen turned a quarter: the page is laid out again for it.
 run_script 'rotate
 wait 10
