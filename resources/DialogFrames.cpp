@@ -2,6 +2,7 @@
 
 #include "controls/MessageWnd.h"
 #include "controls/PopMenuWnd.h"
+#include "pages/PageTemplates.h"
 #include "platform/win/WinUser.h"
 
 namespace {
@@ -17,6 +18,8 @@ const DialogFrame kFrames[] = {
     {kPopupMenuTemplate, kPopupStyle, 0, 0, 0, 240, 100, u""},
     {kMessageWndTemplate, kPopupStyle, 0, 0, 0, 200, 100, u""},
     {IDD_READER_MAIN, kPageStyle, 0, 0, 0, 240, 320, u"Quillmere"},
+    {kAboutPageTemplate, kPageStyle, 0, 0, 0, 240, 320, u""},
+    {kReadHistoryTemplate, kPageStyle, 0, 0, 0, 240, 320, u""},
 };
 
 }  // namespace
