@@ -9,3 +9,11 @@
 
 class CReaderEngine;
 class CWnd;
+
+// The main menu (reader function 121).
+int ShowMainMenuDlg(CReaderEngine* engine, CWnd* parent);
+// The reading history (reader function 124): the chosen index of the engine's history
+// when the page ended with IDOK, else -1.
+int ShowReadHisDlg(CReaderEngine* engine, CWnd* parent);
+// The about page, from the main menu's "操 作" pop-up.
+int ShowAboutDlg(CReaderEngine* engine, CWnd* parent);

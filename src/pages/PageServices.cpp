@@ -7,4 +7,6 @@
 void InstallPageServices() {
     EngineServices& services = GetEngineServices();
     FillControlServices(services);
+    services.ShowMainMenuDlg = ShowMainMenuDlg;
+    services.ShowReadHisDlg = ShowReadHisDlg;
 }
