@@ -7,4 +7,7 @@
 void InstallPageServices() {
     EngineServices& services = GetEngineServices();
     FillControlServices(services);
+    services.BrowseForBook = BrowseForBook;
+    services.BrowseForThemeFile = BrowseForThemeFile;
+    services.ShowInnerBookList = ShowInnerBookList;
 }
