@@ -2,9 +2,7 @@
 
 #include "controls/MessageWnd.h"
 #include "controls/PopMenuWnd.h"
-#include "pages/FontNameListDlg.h"
-#include "pages/FontSettingDlg.h"
-#include "pages/KeyFunListDlg.h"
+#include "pages/PageTemplates.h"
 #include "pages/SaveThemeDlg.h"
 #include "platform/afx/Edit.h"
 #include "platform/win/WinUser.h"
@@ -23,16 +21,18 @@ const DialogControl kSaveThemeControls[] = {
 };
 
 const DialogFrame kFrames[] = {
-    {IDD_WELCOME, kPageStyle, 0, 0, 0, 240, 320, u""},
+    {kSharedPageTemplate, kPageStyle, 0, 0, 0, 240, 320, u""},
     {kPopupMenuTemplate, kPopupStyle, 0, 0, 0, 240, 100, u""},
     {kMessageWndTemplate, kPopupStyle, 0, 0, 0, 200, 100, u""},
     {IDD_READER_MAIN, kPageStyle, 0, 0, 0, 240, 320, u"Quillmere"},
+    {kAboutPageTemplate, kPageStyle, 0, 0, 0, 240, 320, u""},
+    {kReadHistoryTemplate, kPageStyle, 0, 0, 0, 240, 320, u""},
     // Settings pages II: the effect editor and the function list, the font page, the
-    // font list and colour editor, the toolbar editor, the theme name.
-    {CKeyFunListDlg::kTemplate, kPageStyle, 0, 0, 0, 240, 320, u""},
-    {CFontSettingDlg::kTemplate, kPageStyle, 0, 0, 0, 240, 320, u""},
-    {CFontNameListDlg::kTemplate, kPageStyle, 0, 0, 0, 240, 320, u""},
-    {CSaveThemeDlg::kTemplate, kPageStyle, 0, 0, 0, 240, 320, u"", kSaveThemeControls, 1},
+    // toolbar editor, the theme name (the font list and the colour editor share the
+    // about page's frame).
+    {kSettingsListTemplate, kPageStyle, 0, 0, 0, 240, 320, u""},
+    {kFontSettingTemplate, kPageStyle, 0, 0, 0, 240, 320, u""},
+    {kSaveThemeTemplate, kPageStyle, 0, 0, 0, 240, 320, u"", kSaveThemeControls, 1},
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 // background colour switches the background picture off.
 
 #include "controls/BaseDialog.h"
+#include "pages/PageTemplates.h"
 #include "controls/CaptionItem.h"
 #include "controls/PreviewItem.h"
 #include "controls/RangeItems.h"
@@ -29,7 +30,7 @@ class CFontDemoDlg : public CBaseDialog {
     DECLARE_DYNAMIC(CFontDemoDlg)
 
 public:
-    static constexpr UINT kTemplate = 204;
+    static constexpr UINT kTemplate = kFontSubPageTemplate;
 
     explicit CFontDemoDlg(CWnd* parent);
 

@@ -3,6 +3,7 @@
 // activating an entry makes it the copy's font and keeps the page open.
 
 #include "controls/BaseDialog.h"
+#include "pages/PageTemplates.h"
 #include "controls/CaptionItem.h"
 #include "controls/ListBoxItem.h"
 #include "controls/ScrollPanel.h"
@@ -14,7 +15,7 @@ class CFontNameListDlg : public CBaseDialog {
     DECLARE_DYNAMIC(CFontNameListDlg)
 
 public:
-    static constexpr UINT kTemplate = 204;
+    static constexpr UINT kTemplate = kFontSubPageTemplate;
     static constexpr int kListCommand = 2000;
 
     explicit CFontNameListDlg(CWnd* parent);

@@ -33,7 +33,7 @@ IMPLEMENT_DYNAMIC(CFontSettingDlg, CBaseDialog)
 BEGIN_MESSAGE_MAP(CFontSettingDlg, CBaseDialog)
     ON_COMMAND_RANGE(kFontSizeCommand, kFontQualityCommand, &CFontSettingDlg::OnPageCommand)
     ON_COMMAND_RANGE(kFontBoldCommand, kFontBoldCommand, &CFontSettingDlg::OnPageCommand)
-    ON_COMMAND_RANGE(kFontColourCommand, kFontColourCommand, &CFontSettingDlg::OnPageCommand)
+    ON_COMMAND_RANGE(kBackgroundImageCommand, kFontColourCommand, &CFontSettingDlg::OnPageCommand)
     ON_COMMAND_RANGE(kBackgroundColourCommand, kBackgroundColourCommand, &CFontSettingDlg::OnPageCommand)
     ON_COMMAND_RANGE(kMoreMenuCommand, kMoreMenuCommand, &CFontSettingDlg::OnPageCommand)
 END_MESSAGE_MAP()
@@ -130,6 +130,7 @@ void CFontSettingDlg::OnPageCommand(UINT id) {
         OpenSubPage(editor);
         return;
     }
+    case kBackgroundImageCommand: ChooseBackgroundPicture(); return;
     case kMoreMenuCommand: ShowMoreMenu(); return;
     }
     UpdateItems();
@@ -191,6 +192,23 @@ void CFontSettingDlg::RunMoreCommand(int command) {
         UpdateItems();
         return;
     }
+}
+
+void CFontSettingDlg::ChooseBackgroundPicture() {
+    const BackgroundStyle& background = copy.textStyle.background;
+    std::u16string folder, name;
+    if (background.useImage && !background.image.empty()) {
+        size_t cut = background.image.find_last_of(u'\\');
+        folder = cut == std::u16string::npos ? std::u16string() : background.image.substr(0, cut);
+        name = cut == std::u16string::npos ? background.image : background.image.substr(cut + 1);
+    }
+    std::u16string path;
+    if (BrowseForPicture(folder.c_str(), name.c_str(), &path, owner) == 1) {
+        copy.textStyle.background.SetImage(path);
+        copy.textStyle.background.useImage = true;
+        UpdateItems();
+    }
+    FitToScreen();
 }
 
 void CFontSettingDlg::OnOK() {

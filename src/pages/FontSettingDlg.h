@@ -4,6 +4,7 @@
 // "返 回" hands to the engine; its "操 作" pop-up loads, saves and resets themes.
 
 #include "controls/BaseDialog.h"
+#include "pages/PageTemplates.h"
 #include "controls/CaptionItem.h"
 #include "controls/RangeItems.h"
 #include "controls/ScrollPanel.h"
@@ -34,7 +35,7 @@ class CFontSettingDlg : public CBaseDialog {
     DECLARE_DYNAMIC(CFontSettingDlg)
 
 public:
-    static constexpr UINT kTemplate = 203;
+    static constexpr UINT kTemplate = kFontSettingTemplate;
 
     explicit CFontSettingDlg(CWnd* parent);
 
@@ -56,6 +57,7 @@ protected:
     // Bold stays on in quality-first mode only when the reader agrees.
     void CheckBold();
     void ShowMoreMenu();
+    void ChooseBackgroundPicture();
     void OpenSubPage(CBaseDialog& page);
     void ReloadFromEngine();
 

@@ -4,6 +4,7 @@
 // function. Choosing a row marks it and keeps the page open.
 
 #include "controls/BaseDialog.h"
+#include "pages/PageTemplates.h"
 #include "controls/CaptionItem.h"
 #include "controls/ScrollPanel.h"
 #include "controls/TextItem.h"
@@ -20,7 +21,7 @@ class CKeyFunListDlg : public CBaseDialog {
     DECLARE_DYNAMIC(CKeyFunListDlg)
 
 public:
-    static constexpr UINT kTemplate = 202;
+    static constexpr UINT kTemplate = kSettingsListTemplate;
 
     explicit CKeyFunListDlg(CWnd* parent);
 

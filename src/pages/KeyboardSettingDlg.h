@@ -5,6 +5,7 @@
 // map changes only on "返 回".
 
 #include "controls/BaseDialog.h"
+#include "pages/PageTemplates.h"
 #include "controls/CaptionItem.h"
 #include "controls/ScrollPanel.h"
 #include "controls/TextItem.h"
@@ -24,7 +25,7 @@ class CKeyboardSettingDlg : public CBaseDialog {
     DECLARE_DYNAMIC(CKeyboardSettingDlg)
 
 public:
-    static constexpr UINT kTemplate = 211;
+    static constexpr UINT kTemplate = kSharedPageTemplate;
 
     explicit CKeyboardSettingDlg(CWnd* parent);
 

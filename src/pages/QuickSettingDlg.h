@@ -10,6 +10,7 @@
 
 #include "books/FileSystem.h"
 #include "controls/BaseDialog.h"
+#include "pages/PageTemplates.h"
 #include "controls/CaptionItem.h"
 #include "controls/RangeItems.h"
 #include "controls/ScrollPanel.h"
@@ -37,7 +38,7 @@ class CQuickSettingDlg : public CBaseDialog {
     DECLARE_DYNAMIC(CQuickSettingDlg)
 
 public:
-    static constexpr UINT kTemplate = 211;
+    static constexpr UINT kTemplate = kSharedPageTemplate;
 
     explicit CQuickSettingDlg(CWnd* parent);
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "controls/BaseDialog.h"
+#include "pages/PageTemplates.h"
 #include "controls/CaptionItem.h"
 #include "controls/ScrollPanel.h"
 #include "controls/ToolbarPanel.h"
@@ -16,7 +17,7 @@ class CSaveThemeDlg : public CBaseDialog {
     DECLARE_DYNAMIC(CSaveThemeDlg)
 
 public:
-    static constexpr UINT kTemplate = 209;
+    static constexpr UINT kTemplate = kSaveThemeTemplate;
     static constexpr UINT kNameEditId = 1042;
 
     explicit CSaveThemeDlg(CWnd* parent);
