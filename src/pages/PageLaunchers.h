@@ -10,6 +10,7 @@
 
 class CReaderEngine;
 class CWnd;
+struct FXRecord;
 
 // The main menu (reader function 121).
 int ShowMainMenuDlg(CReaderEngine* engine, CWnd* parent);
@@ -43,3 +44,7 @@ int ShowKeyFunListDlg(CReaderEngine* engine, int mode, int* command, CWnd* paren
 // The font page; the theme-name page (1 and the name when a name was entered).
 int ShowFontSettingDlg(CReaderEngine* engine, CWnd* parent);
 int ShowSaveThemeDlg(std::u16string* outName, CReaderEngine* engine, CWnd* parent);
+
+// The transitions page, and the effect editor of one record (copied in and back).
+int ShowAppAniSettingDlg(CReaderEngine* engine, CWnd* parent);
+int ShowAniFXSettingDlg(CReaderEngine* engine, FXRecord* record, CWnd* parent);
