@@ -32,6 +32,7 @@ const DialogFrame kFrames[] = {
     // about page's frame).
     {kSettingsListTemplate, kPageStyle, 0, 0, 0, 240, 320, u""},
     {kFontSettingTemplate, kPageStyle, 0, 0, 0, 240, 320, u""},
+    {kToolbarSettingTemplate, kPageStyle, 0, 0, 0, 240, 320, u""},
     {kSaveThemeTemplate, kPageStyle, 0, 0, 0, 240, 320, u"", kSaveThemeControls, 1},
 };
 

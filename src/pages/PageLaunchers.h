@@ -48,3 +48,6 @@ int ShowSaveThemeDlg(std::u16string* outName, CReaderEngine* engine, CWnd* paren
 // The transitions page, and the effect editor of one record (copied in and back).
 int ShowAppAniSettingDlg(CReaderEngine* engine, CWnd* parent);
 int ShowAniFXSettingDlg(CReaderEngine* engine, FXRecord* record, CWnd* parent);
+
+// The toolbar editor (mode 1 the text toolbar, 3 the picture toolbar).
+int ShowToolbarSettingDlg(CReaderEngine* engine, int mode, CWnd* parent);
