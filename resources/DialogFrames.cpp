@@ -15,25 +15,24 @@ constexpr DWORD kPageStyle = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU;
 // The pop-ups place themselves over the page and draw all of their window.
 constexpr DWORD kPopupStyle = WS_POPUP;
 
-// The theme-name page is built around its edit box.
+// The edit box of the theme-name page.
 const DialogControl kSaveThemeControls[] = {
     {WC_EDIT, CSaveThemeDlg::kNameEditId, WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_LEFT | ES_AUTOHSCROLL, 10, 60, 220, 18},
 };
 
 const DialogFrame kFrames[] = {
-    {kSharedPageTemplate, kPageStyle, 0, 0, 0, 240, 320, u""},
+    {kPageTemplate211, kPageStyle, 0, 0, 0, 240, 320, u""},
     {kPopupMenuTemplate, kPopupStyle, 0, 0, 0, 240, 100, u""},
     {kMessageWndTemplate, kPopupStyle, 0, 0, 0, 200, 100, u""},
     {IDD_READER_MAIN, kPageStyle, 0, 0, 0, 240, 320, u"Quillmere"},
-    {kAboutPageTemplate, kPageStyle, 0, 0, 0, 240, 320, u""},
-    {kReadHistoryTemplate, kPageStyle, 0, 0, 0, 240, 320, u""},
-    // Settings pages II: the effect editor and the function list, the font page, the
-    // toolbar editor, the theme name (the font list and the colour editor share the
-    // about page's frame).
-    {kSettingsListTemplate, kPageStyle, 0, 0, 0, 240, 320, u""},
-    {kFontSettingTemplate, kPageStyle, 0, 0, 0, 240, 320, u""},
-    {kToolbarSettingTemplate, kPageStyle, 0, 0, 0, 240, 320, u""},
-    {kSaveThemeTemplate, kPageStyle, 0, 0, 0, 240, 320, u"", kSaveThemeControls, 1},
+    {kPageTemplate201, kPageStyle, 0, 0, 0, 240, 320, u""},
+    {kPageTemplate202, kPageStyle, 0, 0, 0, 240, 320, u""},
+    {kPageTemplate203, kPageStyle, 0, 0, 0, 240, 320, u""},
+    {kPageTemplate204, kPageStyle, 0, 0, 0, 240, 320, u""},
+    {kPageTemplate205, kPageStyle, 0, 0, 0, 240, 320, u""},
+    // The theme-name page, built around its edit box.
+    {kPageTemplate209, kPageStyle, 0, 0, 0, 240, 320, u"", kSaveThemeControls, 1},
+    {kPageTemplate210, kPageStyle, 0, 0, 0, 240, 320, u""},
 };
 
 }  // namespace

@@ -26,7 +26,7 @@ class CAniFXSettingDlg : public CBaseDialog {
     DECLARE_DYNAMIC(CAniFXSettingDlg)
 
 public:
-    static constexpr UINT kTemplate = kSettingsListTemplate;
+    static constexpr UINT kTemplate = kPageTemplate202;
 
     explicit CAniFXSettingDlg(CWnd* parent);
 

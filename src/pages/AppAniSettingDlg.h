@@ -18,7 +18,7 @@ class CAppAniSettingDlg : public CBaseDialog {
     DECLARE_DYNAMIC(CAppAniSettingDlg)
 
 public:
-    static constexpr UINT kTemplate = kSharedPageTemplate;
+    static constexpr UINT kTemplate = kPageTemplate211;
 
     explicit CAppAniSettingDlg(CWnd* parent);
 

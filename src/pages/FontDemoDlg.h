@@ -30,7 +30,7 @@ class CFontDemoDlg : public CBaseDialog {
     DECLARE_DYNAMIC(CFontDemoDlg)
 
 public:
-    static constexpr UINT kTemplate = kFontSubPageTemplate;
+    static constexpr UINT kTemplate = kPageTemplate204;
 
     explicit CFontDemoDlg(CWnd* parent);
 

@@ -15,7 +15,7 @@ class CFontNameListDlg : public CBaseDialog {
     DECLARE_DYNAMIC(CFontNameListDlg)
 
 public:
-    static constexpr UINT kTemplate = kFontSubPageTemplate;
+    static constexpr UINT kTemplate = kPageTemplate204;
     static constexpr int kListCommand = 2000;
 
     explicit CFontNameListDlg(CWnd* parent);

@@ -35,7 +35,7 @@ class CFontSettingDlg : public CBaseDialog {
     DECLARE_DYNAMIC(CFontSettingDlg)
 
 public:
-    static constexpr UINT kTemplate = kFontSettingTemplate;
+    static constexpr UINT kTemplate = kPageTemplate203;
 
     explicit CFontSettingDlg(CWnd* parent);
 

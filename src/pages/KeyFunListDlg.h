@@ -21,7 +21,7 @@ class CKeyFunListDlg : public CBaseDialog {
     DECLARE_DYNAMIC(CKeyFunListDlg)
 
 public:
-    static constexpr UINT kTemplate = kSettingsListTemplate;
+    static constexpr UINT kTemplate = kPageTemplate202;
 
     explicit CKeyFunListDlg(CWnd* parent);
 

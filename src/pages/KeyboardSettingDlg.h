@@ -25,7 +25,7 @@ class CKeyboardSettingDlg : public CBaseDialog {
     DECLARE_DYNAMIC(CKeyboardSettingDlg)
 
 public:
-    static constexpr UINT kTemplate = kSharedPageTemplate;
+    static constexpr UINT kTemplate = kPageTemplate211;
 
     explicit CKeyboardSettingDlg(CWnd* parent);
 

@@ -38,7 +38,7 @@ class CQuickSettingDlg : public CBaseDialog {
     DECLARE_DYNAMIC(CQuickSettingDlg)
 
 public:
-    static constexpr UINT kTemplate = kSharedPageTemplate;
+    static constexpr UINT kTemplate = kPageTemplate211;
 
     explicit CQuickSettingDlg(CWnd* parent);
 

@@ -17,7 +17,7 @@ class CSaveThemeDlg : public CBaseDialog {
     DECLARE_DYNAMIC(CSaveThemeDlg)
 
 public:
-    static constexpr UINT kTemplate = kSaveThemeTemplate;
+    static constexpr UINT kTemplate = kPageTemplate209;
     static constexpr UINT kNameEditId = 1042;
 
     explicit CSaveThemeDlg(CWnd* parent);

@@ -28,7 +28,7 @@ class CToolbarSettingDlg : public CBaseDialog {
     DECLARE_DYNAMIC(CToolbarSettingDlg)
 
 public:
-    static constexpr UINT kTemplate = kToolbarSettingTemplate;
+    static constexpr UINT kTemplate = kPageTemplate205;
     static constexpr UINT kPreviewId = 1102;
 
     explicit CToolbarSettingDlg(CWnd* parent);
