@@ -8,14 +8,14 @@
 #include "pages/AniFXSettingDlg.h"
 #include "pages/AppAniSettingDlg.h"
 #include "pages/PageLaunchers.h"
-#include "pages/PageTestSupport.h"
+#include "pages/PagesTestSupport.h"
 #include "platform/win/Clock.h"
 
 namespace {
 
-using qmtest::PageTest;
+using qmtest::ReaderPageTest;
 
-class AnimationPages : public PageTest {
+class AnimationPages : public ReaderPageTest {
 protected:
     AnimationSettings& Animation() { return engine.GetSettings().animation; }
 };

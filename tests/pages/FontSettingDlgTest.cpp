@@ -13,15 +13,15 @@
 #include "pages/FontNameListDlg.h"
 #include "pages/FontSettingDlg.h"
 #include "pages/PageLaunchers.h"
-#include "pages/PageTestSupport.h"
+#include "pages/PagesTestSupport.h"
 #include "pages/SaveThemeDlg.h"
 #include "support/FontCopies.h"
 
 namespace {
 
-using qmtest::PageTest;
+using qmtest::ReaderPageTest;
 
-class FontPages : public PageTest {
+class FontPages : public ReaderPageTest {
 protected:
     FontStyle& Font() { return engine.GetSettings().textStyle.font; }
     BackgroundStyle& Background() { return engine.GetSettings().textStyle.background; }

@@ -7,13 +7,13 @@
 #include "pages/KeyFunListDlg.h"
 #include "pages/KeyboardSettingDlg.h"
 #include "pages/PageLaunchers.h"
-#include "pages/PageTestSupport.h"
+#include "pages/PagesTestSupport.h"
 
 namespace {
 
-using qmtest::PageTest;
+using qmtest::ReaderPageTest;
 
-class KeyPages : public PageTest {
+class KeyPages : public ReaderPageTest {
 protected:
     KeyMap& TextKeys() { return engine.GetSettings().textKeyMap; }
     static int Index(int vk) { return KeyMap::IndexOfKey(vk); }

@@ -7,15 +7,15 @@
 #include "engine/WinCEReaderEngine.h"
 #include "engine/document/BookDocument.h"
 #include "pages/PageLaunchers.h"
-#include "pages/PageTestSupport.h"
+#include "pages/PagesTestSupport.h"
 #include "pages/QuickSettingDlg.h"
 #include "support/FontCopies.h"
 
 namespace {
 
-using qmtest::PageTest;
+using qmtest::ReaderPageTest;
 
-class QuickSettings : public PageTest {
+class QuickSettings : public ReaderPageTest {
 protected:
     void SetUp() override { OpenTextBook(); }
     FontStyle& Font() { return engine.GetSettings().textStyle.font; }

@@ -9,14 +9,14 @@
 #include "platform/win/InputRouter.h"
 #include "pages/KeyboardSettingDlg.h"
 #include "pages/PageLaunchers.h"
-#include "pages/PageTestSupport.h"
+#include "pages/PagesTestSupport.h"
 #include "pages/ToolbarSettingDlg.h"
 
 namespace {
 
-using qmtest::PageTest;
+using qmtest::ReaderPageTest;
 
-class ToolbarEditor : public PageTest {
+class ToolbarEditor : public ReaderPageTest {
 protected:
     ToolbarList& TextBar() { return engine.GetSettings().textToolbar; }
     // Selects the list entry of a function and activates it.
