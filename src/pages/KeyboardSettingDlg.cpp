@@ -142,3 +142,11 @@ int ShowKeyboardSettingDlg(CReaderEngine* engine, int mode, CWnd* parent) {
     page.mode = mode;
     return static_cast<int>(page.DoModal());
 }
+
+int ShowTextKeyboardSettingDlg(CReaderEngine* engine, CWnd* parent) {
+    return ShowKeyboardSettingDlg(engine, kKeyModeText, parent);
+}
+
+int ShowPictureKeyboardSettingDlg(CReaderEngine* engine, CWnd* parent) {
+    return ShowKeyboardSettingDlg(engine, kKeyModePicture, parent);
+}

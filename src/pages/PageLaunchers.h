@@ -56,6 +56,9 @@ int ShowQuickSettingDlg(CReaderEngine* engine, CWnd* parent);
 // whose function is copied in and back.
 int ShowKeyboardSettingDlg(CReaderEngine* engine, int mode, CWnd* parent);
 int ShowKeyFunListDlg(CReaderEngine* engine, int mode, int* command, CWnd* parent);
+// The hubs' rows: the text keys and the picture keys.
+int ShowTextKeyboardSettingDlg(CReaderEngine* engine, CWnd* parent);
+int ShowPictureKeyboardSettingDlg(CReaderEngine* engine, CWnd* parent);
 
 // The font page; the theme-name page (1 and the name when a name was entered).
 int ShowFontSettingDlg(CReaderEngine* engine, CWnd* parent);
@@ -67,3 +70,7 @@ int ShowAniFXSettingDlg(CReaderEngine* engine, FXRecord* record, CWnd* parent);
 
 // The toolbar editor (mode 1 the text toolbar, 3 the picture toolbar).
 int ShowToolbarSettingDlg(CReaderEngine* engine, int mode, CWnd* parent);
+// The hubs' rows: the editor of one toolbar, after which the reading toolbar is told to
+// reload its items.
+int ShowTextToolbarSettingDlg(CReaderEngine* engine, CWnd* parent);
+int ShowPictureToolbarSettingDlg(CReaderEngine* engine, CWnd* parent);

@@ -183,3 +183,21 @@ int ShowToolbarSettingDlg(CReaderEngine* engine, int mode, CWnd* parent) {
     page.mode = mode;
     return static_cast<int>(page.DoModal());
 }
+
+namespace {
+
+int EditToolbarFromHub(CReaderEngine* engine, int mode, CWnd* parent) {
+    int result = ShowToolbarSettingDlg(engine, mode, parent);
+    if (engine) engine->NotifyToolbarChanged(0);
+    return result;
+}
+
+}  // namespace
+
+int ShowTextToolbarSettingDlg(CReaderEngine* engine, CWnd* parent) {
+    return EditToolbarFromHub(engine, kKeyModeText, parent);
+}
+
+int ShowPictureToolbarSettingDlg(CReaderEngine* engine, CWnd* parent) {
+    return EditToolbarFromHub(engine, kKeyModePicture, parent);
+}
