@@ -98,7 +98,7 @@ TEST_F(AnimationPages, DiscardingRestoresEveryRecordAndTheSoundAlsoEditsMadeInTh
     Animation().UseSound = false;
     const AnimationSettings before = Animation();
     With<CAppAniSettingDlg>([](CAppAniSettingDlg& page) {
-        EXPECT_EQ(page.GetSoundRow().GetCheckState(), kCheckSwitchOff);
+        EXPECT_EQ(page.TextRowOf(kPageSoundCommand)->GetCheckState(), kCheckSwitchOff);
     });
     Shot("transitions-page-480x640");
     Post(kFirstAnimationCommand + kFxTxtNextPage);
@@ -112,8 +112,8 @@ TEST_F(AnimationPages, DiscardingRestoresEveryRecordAndTheSoundAlsoEditsMadeInTh
         EXPECT_EQ(Animation().records[kFxTxtNextPage].type, kTransitionPaperForward);
         EXPECT_EQ(Animation().records[kFxWinEnter].type, kTransitionTurn);
         EXPECT_TRUE(Animation().UseSound);
-        EXPECT_EQ(page.GetSoundRow().GetCheckState(), kCheckSwitchOn);
-        EXPECT_EQ(page.GetRecordRow(kFirstAnimationCommand + kFxTxtNextPage)->GetCheckState(), kCheckNone);
+        EXPECT_EQ(page.TextRowOf(kPageSoundCommand)->GetCheckState(), kCheckSwitchOn);
+        EXPECT_EQ(page.TextRowOf(kFirstAnimationCommand + kFxTxtNextPage)->GetValueText(), GetEffectName(kTransitionPaperForward));
     });
     Post(kMoreMenuCommand);
     With<CPopMenuWnd>([](CPopMenuWnd& menu) {
