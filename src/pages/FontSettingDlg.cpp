@@ -28,9 +28,10 @@ const WCHAR* GetFontQualityName(int quality) {
     return GetSettingRange(kRangeFontQuality).Contains(quality) ? kQualityNames[quality] : u"";
 }
 
-IMPLEMENT_DYNAMIC(CFontSettingDlg, CBaseDialog)
+IMPLEMENT_DYNAMIC(CFontSettingDlg, CSettingsPage)
 
-BEGIN_MESSAGE_MAP(CFontSettingDlg, CBaseDialog)
+BEGIN_MESSAGE_MAP(CFontSettingDlg, CSettingsPage)
+    ON_COMMAND_RANGE(IDOK, IDOK, &CFontSettingDlg::OnPageCommand)
     ON_COMMAND_RANGE(kFontSizeCommand, kFontQualityCommand, &CFontSettingDlg::OnPageCommand)
     ON_COMMAND_RANGE(kFontBoldCommand, kFontBoldCommand, &CFontSettingDlg::OnPageCommand)
     ON_COMMAND_RANGE(kBackgroundImageCommand, kFontColourCommand, &CFontSettingDlg::OnPageCommand)
@@ -38,60 +39,50 @@ BEGIN_MESSAGE_MAP(CFontSettingDlg, CBaseDialog)
     ON_COMMAND_RANGE(kMoreMenuCommand, kMoreMenuCommand, &CFontSettingDlg::OnPageCommand)
 END_MESSAGE_MAP()
 
-CFontSettingDlg::CFontSettingDlg(CWnd* parent) : CBaseDialog(kTemplate, parent) {}
-
-BOOL CFontSettingDlg::OnInitDialog() {
-    if (owner) copy = owner->GetSettings();
-    if (!BeginStandardPage(scroll, title, u"字体设置")) return TRUE;
-    nameRow.SetCaption(u"名称");
-    AddStandardRow(scroll, nameRow, kFontNameCommand);
-    const IntRange& sizes = GetSettingRange(kRangeFontSize);
-    sizeRow.SetCaption(u"大小");
-    sizeRow.SetRange(sizes.min, sizes.max);
-    AddStandardRow(scroll, sizeRow, kFontSizeCommand);
-    const IntRange& gaps = GetSettingRange(kRangeFontGap);
-    gapRow.SetCaption(u"间距");
-    gapRow.SetRange(gaps.min, gaps.max);
-    AddStandardRow(scroll, gapRow, kFontGapCommand);
-    boldRow.SetCaption(u"粗体");
-    boldRow.ShowArrow(false);
-    AddStandardRow(scroll, boldRow, kFontBoldCommand);
-    colourRow.SetCaption(u"字色");
-    AddStandardRow(scroll, colourRow, kFontColourCommand);
-    qualityRow.SetCaption(u"渲染质量");
-    AddStandardRow(scroll, qualityRow, kFontQualityCommand);
-    backgroundHeading.SetTitle(u"背景设置");
-    AddStandardRow(scroll, backgroundHeading, 0, GetStdHeight(kStdHeightTitleRow));
-    imageRow.SetCaption(u"背景图片");
-    AddStandardRow(scroll, imageRow, kBackgroundImageCommand);
-    backgroundColourRow.SetCaption(u"背景颜色");
-    AddStandardRow(scroll, backgroundColourRow, kBackgroundColourCommand);
-    CreateStandardButtonBar(buttons, CToolbarPanel::kControlId);
-    buttons.bar.SetButton(0, u"返 回", IDOK);
-    buttons.bar.SetButton(2, u"操 作", kMoreMenuCommand);
-    UpdateItems();
-    FinishStandardPage(scroll, &buttons, &nameRow, kLockWhenRowsFit);
-    return TRUE;
+const SettingsPageLayout& CFontSettingDlg::PageLayout() {
+    static const SettingsPageLayout layout{
+        kPageTemplate203,
+        u"字体设置",
+        {
+            SubPageRow(u"名称", kFontNameCommand).WithText([](const ReadingSettings& s) { return s.textStyle.font.face; }),
+            SliderRow(u"大小", kFontSizeCommand, SETTING_NUMBER(textStyle.font.size), kRangeFontSize),
+            SliderRow(u"间距", kFontGapCommand, SETTING_NUMBER(textStyle.font.gap), kRangeFontGap),
+            SwitchRow(u"粗体", kFontBoldCommand, SETTING_FLAG(textStyle.font.bold)),
+            SubPageRow(u"字色", kFontColourCommand).WithFixedText(kColourSwatch),
+            SubPageRow(u"渲染质量", kFontQualityCommand).WithText([](const ReadingSettings& s) {
+                return std::u16string(GetFontQualityName(s.textStyle.font.quality));
+            }),
+            HeadingRow(u"背景设置"),
+            SubPageRow(u"背景图片", kBackgroundImageCommand).WithText([](const ReadingSettings& s) {
+                return std::u16string(s.textStyle.background.useImage ? u"启用" : u"无");
+            }),
+            SubPageRow(u"背景颜色", kBackgroundColourCommand).WithText([](const ReadingSettings& s) {
+                return std::u16string(s.textStyle.background.useImage ? u"无" : u"启用");
+            }),
+        },
+        {{u"返 回", IDOK, kButtonEndsPage}, {}, {u"操 作", kMoreMenuCommand, kButtonOwnCommand}},
+        CBaseDialog::kLockWhenRowsFit,
+        0,
+        kEditPrivateCopy,
+    };
+    return layout;
 }
 
+CFontSettingDlg::CFontSettingDlg(CWnd* parent) : CSettingsPage(PageLayout(), parent) {}
+
 void CFontSettingDlg::UpdateItems() {
-    const LayoutStyle& style = copy.textStyle;
-    sizeRow.SetValue(style.font.size);
-    sizeRow.SetValueText(LongToWide(style.font.size));
-    gapRow.SetValue(style.font.gap);
-    gapRow.SetValueText(LongToWide(style.font.gap));
-    colourRow.SetValueText(kColourSwatch);
-    colourRow.SetValueColor(style.font.colour.ToColorRef());
-    nameRow.SetValueText(style.font.face);
-    qualityRow.SetValueText(GetFontQualityName(style.font.quality));
-    boldRow.SetCheckState(style.font.bold ? kCheckSwitchOn : kCheckSwitchOff);
-    imageRow.SetValueText(style.background.useImage ? u"启用" : u"无");
-    backgroundColourRow.SetValueText(style.background.useImage ? u"无" : u"启用");
-    if (scroll.m_hWnd) scroll.Invalidate(TRUE);
+    CSettingsPage::UpdateItems();
+    ReadingSettings* settings = Settings();
+    if (CTextItem* colour = TextRowOf(kFontColourCommand); settings && colour)
+        colour->SetValueColor(settings->textStyle.font.colour.ToColorRef());
+}
+
+void CFontSettingDlg::OnRowChanged(const SettingsRow& row) {
+    if (row.command == kFontBoldCommand) CheckBold();
 }
 
 void CFontSettingDlg::CheckBold() {
-    FontStyle& font = copy.textStyle.font;
+    FontStyle& font = GetCopy().textStyle.font;
     if (font.bold && font.quality == kQualityClearType)
         font.bold = ShowMessageBox(owner, kBoldSlowWarning, kMessageBoxYesNo) == IDYES;
 }
@@ -103,37 +94,32 @@ void CFontSettingDlg::OpenSubPage(CBaseDialog& page) {
     FitToScreen();
 }
 
-void CFontSettingDlg::OnPageCommand(UINT id) {
-    FontStyle& font = copy.textStyle.font;
-    switch (id) {
+bool CFontSettingDlg::OnOwnCommand(int command) {
+    if (!owner) return false;
+    FontStyle& font = GetCopy().textStyle.font;
+    switch (command) {
     case kFontNameCommand: {
         CFontNameListDlg list(this);
-        list.settings = &copy;
+        list.settings = &GetCopy();
         OpenSubPage(list);
-        return;
+        return true;
     }
-    case kFontSizeCommand: font.size = sizeRow.GetValue(); break;
-    case kFontGapCommand: font.gap = gapRow.GetValue(); break;
-    case kFontBoldCommand:
-        font.bold = !font.bold;
-        CheckBold();
-        break;
     case kFontQualityCommand:
         font.quality = font.quality >= kQualityClearType || font.quality < kQualityDefault ? kQualityDefault : font.quality + 1;
         CheckBold();
-        break;
+        return true;
     case kFontColourCommand:
     case kBackgroundColourCommand: {
         CFontDemoDlg editor(this);
-        editor.settings = &copy;
-        editor.mode = id == kFontColourCommand ? kEditFontColour : kEditBackgroundColour;
+        editor.settings = &GetCopy();
+        editor.mode = command == kFontColourCommand ? kEditFontColour : kEditBackgroundColour;
         OpenSubPage(editor);
-        return;
+        return true;
     }
-    case kBackgroundImageCommand: ChooseBackgroundPicture(); return;
-    case kMoreMenuCommand: ShowMoreMenu(); return;
+    case kBackgroundImageCommand: ChooseBackgroundPicture(); return true;
+    case kMoreMenuCommand: ShowMoreMenu(); return true;
     }
-    UpdateItems();
+    return false;
 }
 
 void CFontSettingDlg::ShowMoreMenu() {
@@ -147,7 +133,7 @@ void CFontSettingDlg::ShowMoreMenu() {
 }
 
 void CFontSettingDlg::ReloadFromEngine() {
-    copy = owner->GetSettings();
+    GetCopy() = owner->GetSettings();
     UpdateItems();
 }
 
@@ -169,7 +155,7 @@ void CFontSettingDlg::RunMoreCommand(int command) {
     case kSaveThemeCommand: {
         if (!owner) return;
         // The theme holds what the page shows, confirmed or not.
-        owner->ApplyReadingSettings(copy);
+        owner->ApplyReadingSettings(GetCopy());
         std::u16string name;
         if (ShowSaveThemeDlg(&name, owner, this) == 1 && !owner->SaveTheme(name.c_str()))
             ShowMessageBox(owner, kSaveThemeFailed, kMessageBoxOk);
@@ -187,15 +173,16 @@ void CFontSettingDlg::RunMoreCommand(int command) {
         return;
     }
     case kOptimiseFontCommand:
-        copy.textStyle.font.bold = false;
-        copy.textStyle.font.quality = kQualityClearType;
+        if (!owner) return;
+        GetCopy().textStyle.font.bold = false;
+        GetCopy().textStyle.font.quality = kQualityClearType;
         UpdateItems();
         return;
     }
 }
 
 void CFontSettingDlg::ChooseBackgroundPicture() {
-    const BackgroundStyle& background = copy.textStyle.background;
+    BackgroundStyle& background = GetCopy().textStyle.background;
     std::u16string folder, name;
     if (background.useImage && !background.image.empty()) {
         size_t cut = background.image.find_last_of(u'\\');
@@ -204,26 +191,12 @@ void CFontSettingDlg::ChooseBackgroundPicture() {
     }
     std::u16string path;
     if (BrowseForPicture(folder.c_str(), name.c_str(), &path, owner) == 1) {
-        copy.textStyle.background.SetImage(path);
-        copy.textStyle.background.useImage = true;
+        background.SetImage(path);
         UpdateItems();
     }
     FitToScreen();
 }
 
-void CFontSettingDlg::OnOK() {
-    if (owner) owner->ApplyReadingSettings(copy);
-    CBaseDialog::OnOK();
-}
-
-HBITMAP CFontSettingDlg::CreateSnapshot() { return RenderSnapshot(&scroll, &buttons, nullptr); }
-
-void CFontSettingDlg::Relayout() { RelayoutStandardPage(&scroll, &buttons); }
-
 // ---- Launcher ----------------------------------------------------------------------
 
-int ShowFontSettingDlg(CReaderEngine* engine, CWnd* parent) {
-    CFontSettingDlg page(parent);
-    SetDialogOwner(&page, engine);
-    return static_cast<int>(page.DoModal());
-}
+int ShowFontSettingDlg(CReaderEngine* engine, CWnd* parent) { return RunSettingsPage<CFontSettingDlg>(engine, parent); }

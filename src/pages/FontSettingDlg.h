@@ -3,14 +3,7 @@
 // and the page background (a picture or a colour) on a private copy of the settings that
 // "返 回" hands to the engine; its "操 作" pop-up loads, saves and resets themes.
 
-#include "controls/BaseDialog.h"
-#include "pages/PageTemplates.h"
-#include "controls/CaptionItem.h"
-#include "controls/RangeItems.h"
-#include "controls/ScrollPanel.h"
-#include "controls/TextItem.h"
-#include "controls/ToolbarPanel.h"
-#include "engine/ReadingSettings.h"
+#include "pages/SettingsPage.h"
 
 // The page's commands, the pop-up's among them.
 enum FontSettingCommand {
@@ -31,49 +24,33 @@ enum FontSettingCommand {
 extern const WCHAR kBoldSlowWarning[];
 extern const WCHAR kSaveThemeFailed[];
 
-class CFontSettingDlg : public CBaseDialog {
+class CFontSettingDlg : public CSettingsPage {
     DECLARE_DYNAMIC(CFontSettingDlg)
 
 public:
-    static constexpr UINT kTemplate = kPageTemplate203;
+    static const SettingsPageLayout& PageLayout();
 
     explicit CFontSettingDlg(CWnd* parent);
 
-    BOOL OnInitDialog() override;
-    HBITMAP CreateSnapshot() override;
-    void Relayout() override;
-    // Hands the copy to the engine, then ends the page.
-    void OnOK() override;
-    void UpdateItems();
+    // The rows' values, and the font colour on the "字色" row.
+    void UpdateItems() override;
     // Carries out a command of the "操 作" pop-up.
     void RunMoreCommand(int command);
 
-    ReadingSettings& GetCopy() { return copy; }
+    // The page's copy of the settings (the page must have its engine).
+    ReadingSettings& GetCopy() { return *Settings(); }
 
 protected:
-    afx_msg void OnPageCommand(UINT id);
+    bool OnOwnCommand(int command) override;
+    void OnRowChanged(const SettingsRow& row) override;
     DECLARE_MESSAGE_MAP()
 
     // Bold stays on in quality-first mode only when the reader agrees.
     void CheckBold();
     void ShowMoreMenu();
-    void ChooseBackgroundPicture();
     void OpenSubPage(CBaseDialog& page);
+    void ChooseBackgroundPicture();
     void ReloadFromEngine();
-
-    ReadingSettings copy;
-    CScrollPanel scroll;
-    CCaptionItem title;
-    CTextItem nameRow;
-    CCaptionSliderItem sizeRow;
-    CCaptionSliderItem gapRow;
-    CTextItem boldRow;
-    CTextItem colourRow;
-    CTextItem qualityRow;
-    CCaptionItem backgroundHeading;
-    CTextItem imageRow;
-    CTextItem backgroundColourRow;
-    CToolbarPanel buttons;
 };
 
 // The name of a rendering quality 0..2 ("速度优先", "均衡", "质量优先"); empty otherwise.
