@@ -27,6 +27,12 @@ inline void WriteFile(const std::string& path, const std::string& bytes) {
     std::fclose(f);
 }
 
+// The middle one of several figures (the upper middle of an even count).
+inline double Median(std::vector<double> figures) {
+    std::sort(figures.begin(), figures.end());
+    return figures[figures.size() / 2];
+}
+
 // The median of several timed runs, in milliseconds; a run that takes an int is given
 // its index.
 template <class F>
@@ -40,8 +46,7 @@ double MedianMs(int runs, F&& run) {
             run();
         times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return Median(times);
 }
 
 // How many frames a transition of the type and frame count draws: the curls leave out

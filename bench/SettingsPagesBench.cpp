@@ -38,11 +38,6 @@ constexpr int kInstalledFamilies = 200;
 
 double Ms(Clock::time_point from) { return std::chrono::duration<double, std::milli>(Clock::now() - from).count(); }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 }  // namespace
 
 int main() {
@@ -87,7 +82,7 @@ int main() {
     size_t firstRound = times.size() / 10;
     std::vector<double> fresh(times.begin(), times.begin() + long(firstRound));
     std::vector<double> again(times.begin() + long(firstRound), times.end());
-    double freshMedian = Median(fresh), againMedian = Median(again);
+    double freshMedian = bench::Median(fresh), againMedian = bench::Median(again);
     double worst = *std::max_element(times.begin(), times.end());
     std::printf("quick settings, one font-size step at 480x640 (typeset and paint), 16..30 px and back:\n");
     std::printf("  to a size not drawn before, median of %zu: %.3f ms (target < %.0f ms: %s)\n", fresh.size(),
@@ -110,19 +105,16 @@ int main() {
     ListFontFamilies(names);
     double first = Ms(began);
     size_t listed = names.size();
-    std::vector<double> later;
-    for (int run = 0; run < 20; ++run) {
+    double later = bench::MedianMs(20, [&] {
         names.clear();
-        began = Clock::now();
         ListFontFamilies(names);
-        later.push_back(Ms(began));
-    }
+    });
     std::printf("font families listed as the font pages list them, %zu added for the run, %zu listed:\n",
                 added.size(), listed);
     std::printf("  first listing %.3f ms (target < %.0f ms: %s)\n", first, kFontListTargetMs,
                 bench::Verdict(first < kFontListTargetMs));
-    std::printf("  later listings, median %.3f ms (target < %.0f ms: %s)\n", Median(later), kFontListTargetMs,
-                bench::Verdict(Median(later) < kFontListTargetMs));
+    std::printf("  later listings, median %.3f ms (target < %.0f ms: %s)\n", later, kFontListTargetMs,
+                bench::Verdict(later < kFontListTargetMs));
     for (const std::u16string& font : added) RemoveFontResourceW(font.c_str());
 
     CoUninitialize();
