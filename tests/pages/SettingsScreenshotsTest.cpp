@@ -30,6 +30,11 @@ const ShotCase kPages[] = {
     {"TxtGestureSetting", ShowTxtGestureSettingDlg},
     {"PicNormalSetting", ShowPicNormalSettingDlg},
     {"SlidePlaySetting", ShowSlidePlaySettingDlg},
+    {"AppAniSetting", ShowAppAniSettingDlg},
+    {"FontSetting", ShowFontSettingDlg},
+    {"TextKeyboardSetting", ShowTextKeyboardSettingDlg},
+    {"TextToolbarSetting", ShowTextToolbarSettingDlg},
+    {"PictureToolbarSetting", ShowPictureToolbarSettingDlg},
 };
 
 // How many colours the screen shows: a blank or one-colour page shows few.
