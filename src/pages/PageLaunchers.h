@@ -9,3 +9,8 @@
 
 class CReaderEngine;
 class CWnd;
+struct ImageLink;
+
+// The picture preview: a picture of the book's text over its place on the page, until
+// the reader closes it.
+int ShowImagePreview(CReaderEngine* engine, ImageLink* picture, const RECT* source, CWnd* parent);

@@ -7,4 +7,5 @@
 void InstallPageServices() {
     EngineServices& services = GetEngineServices();
     FillControlServices(services);
+    services.ShowImagePreview = ShowImagePreview;
 }
