@@ -33,6 +33,22 @@ const TocEntry* ShowInnerFileDlg(const WCHAR* title, const TocList* entries, con
                                  CReaderEngine* engine);
 int ShowInnerBookList(CReaderEngine* engine, CWnd* parent);
 
+// The settings hubs and the pages of the system, text and picture settings.
+int ShowAppSettingDlg(CReaderEngine* engine, CWnd* parent);
+int ShowTxtSettingDlg(CReaderEngine* engine, CWnd* parent);
+int ShowPicSettingDlg(CReaderEngine* engine, CWnd* parent);
+int ShowAppGlobSettingDlg(CReaderEngine* engine, CWnd* parent);
+int ShowAppStyleSettingDlg(CReaderEngine* engine, CWnd* parent);
+int ShowAppWorkAreaSettingDlg(CReaderEngine* engine, CWnd* parent);
+// The page is given the engine's settings to edit.
+int ShowAutoSaveDlg(CReaderEngine* engine, CWnd* parent);
+int ShowAutoScrollSettingDlg(CReaderEngine* engine, CWnd* parent);
+int ShowReadSettingDlg(CReaderEngine* engine, CWnd* parent);
+int ShowTypesetSettingDlg(CReaderEngine* engine, CWnd* parent);
+int ShowTxtGestureSettingDlg(CReaderEngine* engine, CWnd* parent);
+int ShowPicNormalSettingDlg(CReaderEngine* engine, CWnd* parent);
+int ShowSlidePlaySettingDlg(CReaderEngine* engine, CWnd* parent);
+
 // The picture preview: a picture of the book's text over its place on the page, until
 // the reader closes it.
 int ShowImagePreview(CReaderEngine* engine, ImageLink* picture, const RECT* source, CWnd* parent);

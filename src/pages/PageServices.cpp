@@ -12,5 +12,6 @@ void InstallPageServices() {
     services.BrowseForBook = BrowseForBook;
     services.BrowseForThemeFile = BrowseForThemeFile;
     services.ShowInnerBookList = ShowInnerBookList;
+    services.ShowPicNormalSettingDlg = ShowPicNormalSettingDlg;
     services.ShowImagePreview = ShowImagePreview;
 }
