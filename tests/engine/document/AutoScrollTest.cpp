@@ -71,6 +71,13 @@ protected:
         }
         return first;
     }
+    // The first line (after the first page) of a page whose next line below begins a
+    // paragraph, so that it is indented; past the reference's end when there is none.
+    static int PageBeforeAParagraph(const Reference& r) {
+        int k = kLines + 1;
+        while (size_t(k + kLines) < r.sigs.size() && !r.paragraphStarts[size_t(k + kLines)]) ++k;
+        return k;
+    }
     int TimerTicks() {
         int n = 0;
         MSG m;
@@ -204,9 +211,7 @@ TEST_F(AutoScrollTest, StoppedMidLinePageDownAndUpLandOnTheLinesAround) {
     Settings().FirstLineIndent = true;
     Open(Novel("a.txt"));
     Reference r = ReadReference(400);
-    // A place where the first line below the page begins a paragraph (it is indented).
-    int k = kLines + 1;
-    while (size_t(k + kLines) < r.sigs.size() && !r.paragraphStarts[size_t(k + kLines)]) ++k;
+    int k = PageBeforeAParagraph(r);
     ASSERT_LT(size_t(k + kLines), r.sigs.size());
     StartMode(kScrollPixel, 1, 1);
     Tick(kPitch * k + 5);  // stopped inside a line's height
@@ -370,9 +375,7 @@ TEST_F(AutoScrollTest, StoppedAnywhereThePageAfterRepeatsTheLastLineShownWhenAsk
     Settings().FirstLineIndent = true;
     Open(Novel("a.txt"));
     Reference r = ReadReference(400);
-    // A place where the line after the carried one begins a paragraph (it is indented).
-    int k = kLines + 1;
-    while (size_t(k + kLines) < r.sigs.size() && !r.paragraphStarts[size_t(k + kLines)]) ++k;
+    int k = PageBeforeAParagraph(r);
     ASSERT_LT(size_t(k + kLines), r.sigs.size());
     Settings().SaveLastLine = 1;
     struct Case {
