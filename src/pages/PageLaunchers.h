@@ -10,6 +10,7 @@
 
 class CReaderEngine;
 class CWnd;
+struct ImageLink;
 
 // The main menu (reader function 121).
 int ShowMainMenuDlg(CReaderEngine* engine, CWnd* parent);
@@ -47,3 +48,7 @@ int ShowTypesetSettingDlg(CReaderEngine* engine, CWnd* parent);
 int ShowTxtGestureSettingDlg(CReaderEngine* engine, CWnd* parent);
 int ShowPicNormalSettingDlg(CReaderEngine* engine, CWnd* parent);
 int ShowSlidePlaySettingDlg(CReaderEngine* engine, CWnd* parent);
+
+// The picture preview: a picture of the book's text over its place on the page, until
+// the reader closes it.
+int ShowImagePreview(CReaderEngine* engine, ImageLink* picture, const RECT* source, CWnd* parent);

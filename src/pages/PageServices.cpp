@@ -13,4 +13,5 @@ void InstallPageServices() {
     services.BrowseForThemeFile = BrowseForThemeFile;
     services.ShowInnerBookList = ShowInnerBookList;
     services.ShowPicNormalSettingDlg = ShowPicNormalSettingDlg;
+    services.ShowImagePreview = ShowImagePreview;
 }
