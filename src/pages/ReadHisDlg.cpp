@@ -104,7 +104,14 @@ void CReadHisDlg::FillList() {
 
 HBITMAP CReadHisDlg::CreateSnapshot() { return RenderSnapshot(&listPanel, &bottomBar, nullptr); }
 
-void CReadHisDlg::PaintExtra(HDC dc) { title.Draw(dc, nullptr, 0); }
+void CReadHisDlg::PaintExtra(HDC dc) {
+    // In the font of the rows below it, as the title of any other page.
+    HFONT font = CreateTitleFont(dc);
+    HGDIOBJ previous = font ? SelectObject(dc, font) : nullptr;
+    title.Draw(dc, nullptr, 0);
+    if (previous) SelectObject(dc, previous);
+    if (font) DeleteObject(font);
+}
 
 void CReadHisDlg::Relayout() {
     if (!m_hWnd) return;
