@@ -9,4 +9,7 @@ void InstallPageServices() {
     FillControlServices(services);
     services.ShowMainMenuDlg = ShowMainMenuDlg;
     services.ShowReadHisDlg = ShowReadHisDlg;
+    services.BrowseForBook = BrowseForBook;
+    services.BrowseForThemeFile = BrowseForThemeFile;
+    services.ShowInnerBookList = ShowInnerBookList;
 }
