@@ -304,12 +304,20 @@ void CMainMenuDlg::CloseAndPost(UINT id) {
     if (parent) ::PostMessageW(parent, WM_COMMAND, WPARAM(id), 0);
 }
 
+void CMainMenuDlg::CloseAndHide() {
+    OnOK();
+    // The reading window is enabled before the menu hides, so that it becomes the
+    // active window again (as when the menu ends): the book opens in it.
+    HWND owner = ::GetParent(m_hWnd);
+    if (owner) ::EnableWindow(owner, TRUE);
+    ShowWindow(SW_HIDE);
+}
+
 bool CMainMenuDlg::OpenChosenBook() {
     auto* engine = dynamic_cast<CWinCEReaderEngine*>(owner);
     std::u16string path;
     if (!engine || !engine->ChooseBookFile(path)) return false;
-    OnOK();
-    ShowWindow(SW_HIDE);
+    CloseAndHide();
     engine->OpenAtSavedPosition(path.c_str());
     return true;
 }
@@ -319,8 +327,7 @@ bool CMainMenuDlg::OpenFromHistory() {
     if (!engine) return false;
     int index = engine->ShowHistoryDialog();
     if (index < 0 || index >= int(engine->GetHistory().size())) return false;
-    OnOK();
-    ShowWindow(SW_HIDE);
+    CloseAndHide();
     HistoryEntry chosen = engine->GetHistory()[size_t(index)];
     engine->OpenBookAt(chosen.path.c_str(), &chosen.entry);
     return true;
