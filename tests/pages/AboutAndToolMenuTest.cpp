@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "pages/PageLaunchers.h"
-#include "pages/PageTestSupport.h"
+#include "pages/PagesTestSupport.h"
 #include "pages/QMAboutDlg.h"
 #include "pages/ToolMenuDlg.h"
 

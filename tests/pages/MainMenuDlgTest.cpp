@@ -10,7 +10,7 @@
 #include "pages/MainMenuDlg.h"
 #include "pages/PageLaunchers.h"
 #include "pages/PageServices.h"
-#include "pages/PageTestSupport.h"
+#include "pages/PagesTestSupport.h"
 #include "pages/ReadHisDlg.h"
 
 namespace {
@@ -76,22 +76,22 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, MainMenuRows,
     ::testing::Values(
         RowsCase{OpenKind::kNothing,
-                 "打开书籍|阅读历史|#设    置|-快捷设置|日夜模式设置|#导航定位|-上一书籍|-下一书籍|-上一内部书籍|-"
+                 "打开书籍|阅读历史|#设    置|系统设置|小说设置|图片设置|-快捷设置|日夜模式设置|#导航定位|-上一书籍|-下一书籍|-上一内部书籍|-"
                  "下一内部书籍|-前进至后一阅读书籍或页面|-回溯至前一阅读书籍或页面|#常用操作|-开始滚屏|窗口最小化"},
         RowsCase{OpenKind::kText,
-                 "打开书籍|阅读历史|书签管理|书目章节|#设    置|快捷设置|日夜模式设置|#导航定位|上一书籍|下一书籍|"
+                 "打开书籍|阅读历史|书签管理|书目章节|#设    置|系统设置|小说设置|图片设置|快捷设置|日夜模式设置|#导航定位|上一书籍|下一书籍|"
                  "上一章节|下一章节|前进至后一阅读书籍或页面|回溯至前一阅读书籍或页面|#常用操作|开始滚屏|全文查找|"
                  "快速定位|窗口最小化"},
         RowsCase{OpenKind::kContainer,
-                 "打开书籍|阅读历史|书签管理|书目章节|内部书籍列表|#设    置|快捷设置|日夜模式设置|#导航定位|上一书籍|"
+                 "打开书籍|阅读历史|书签管理|书目章节|内部书籍列表|#设    置|系统设置|小说设置|图片设置|快捷设置|日夜模式设置|#导航定位|上一书籍|"
                  "下一书籍|上一内部书籍|下一内部书籍|前进至后一阅读书籍或页面|回溯至前一阅读书籍或页面|#常用操作|"
                  "开始滚屏|全文查找|快速定位|窗口最小化"},
         RowsCase{OpenKind::kChm,
-                 "打开书籍|阅读历史|书签管理|书目章节|#设    置|快捷设置|日夜模式设置|#导航定位|上一书籍|下一书籍|"
+                 "打开书籍|阅读历史|书签管理|书目章节|#设    置|系统设置|小说设置|图片设置|快捷设置|日夜模式设置|#导航定位|上一书籍|下一书籍|"
                  "上一章节|下一章节|前进至后一阅读书籍或页面|回溯至前一阅读书籍或页面|#常用操作|开始滚屏|全文查找|"
                  "快速定位|窗口最小化"},
         RowsCase{OpenKind::kPictures,
-                 "打开书籍|阅读历史|内部图片|#设    置|快捷设置|日夜模式设置|#导航定位|上一书籍|下一书籍|上一内部图片|"
+                 "打开书籍|阅读历史|内部图片|#设    置|系统设置|小说设置|图片设置|快捷设置|日夜模式设置|#导航定位|上一书籍|下一书籍|上一内部图片|"
                  "下一内部图片|前进至后一阅读书籍或页面|回溯至前一阅读书籍或页面|#常用操作|开始滚屏|窗口最小化"}),
     [](const ::testing::TestParamInfo<RowsCase>& info) { return std::string(qmtest::KindName(info.param.kind)); });
 
@@ -178,6 +178,27 @@ TEST_F(MainMenu, ASubPageThatActedClosesTheMenu) {
     services->ShowBookmarkDlg = [](CReaderEngine*, CWnd*) { return 1; };
     EXPECT_EQ(Run("command 114\n"), IDOK);
 }
+
+struct HubCase {
+    const char* script;
+    int result;
+};
+
+class MainMenuHubs : public MainMenu, public ::testing::WithParamInterface<HubCase> {};
+
+// "返 回" on a hub goes back to the menu; "主 界 面" closes the menu too.
+TEST_P(MainMenuHubs, OpenOverTheMenu) {
+    Open(OpenKind::kText);
+    EXPECT_EQ(Run(GetParam().script), GetParam().result) << GetParam().script;
+    EXPECT_TRUE(parent.commands.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Hubs, MainMenuHubs,
+                         ::testing::Values(HubCase{"command 22782\nidle 0\nkey LEFT\nidle 0\nkey ESCAPE\n", IDCANCEL},
+                                           HubCase{"command 22783\nidle 0\nkey LEFT\nidle 0\nkey ESCAPE\n", IDCANCEL},
+                                           HubCase{"command 22784\nidle 0\nkey LEFT\nidle 0\nkey ESCAPE\n", IDCANCEL},
+                                           HubCase{"command 22782\nidle 0\nkey RIGHT\n", IDOK},
+                                           HubCase{"command 22784\nidle 0\nkey RIGHT\n", IDOK}));
 
 TEST_F(MainMenu, TheAboutPageOpensOverTheMenu) {
     bool aboutShown = false;

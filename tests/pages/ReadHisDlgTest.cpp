@@ -7,7 +7,7 @@
 #include "engine/ReadingHistory.h"
 #include "graphics/UIStyle.h"
 #include "pages/PageLaunchers.h"
-#include "pages/PageTestSupport.h"
+#include "pages/PagesTestSupport.h"
 #include "pages/ReadHisDlg.h"
 
 namespace {
