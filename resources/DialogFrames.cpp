@@ -2,6 +2,7 @@
 
 #include "controls/MessageWnd.h"
 #include "controls/PopMenuWnd.h"
+#include "pages/PageTemplates.h"
 #include "platform/win/WinUser.h"
 
 namespace {
@@ -13,10 +14,12 @@ constexpr DWORD kPageStyle = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU;
 constexpr DWORD kPopupStyle = WS_POPUP;
 
 const DialogFrame kFrames[] = {
-    {IDD_WELCOME, kPageStyle, 0, 0, 0, 240, 320, u""},
+    {kSharedPageTemplate, kPageStyle, 0, 0, 0, 240, 320, u""},
     {kPopupMenuTemplate, kPopupStyle, 0, 0, 0, 240, 100, u""},
     {kMessageWndTemplate, kPopupStyle, 0, 0, 0, 200, 100, u""},
     {IDD_READER_MAIN, kPageStyle, 0, 0, 0, 240, 320, u"Quillmere"},
+    {kAboutPageTemplate, kPageStyle, 0, 0, 0, 240, 320, u""},
+    {kReadHistoryTemplate, kPageStyle, 0, 0, 0, 240, 320, u""},
 };
 
 }  // namespace

@@ -11,6 +11,14 @@
 class CReaderEngine;
 class CWnd;
 
+// The main menu (reader function 121).
+int ShowMainMenuDlg(CReaderEngine* engine, CWnd* parent);
+// The reading history (reader function 124): the chosen index of the engine's history
+// when the page ended with IDOK, else -1.
+int ShowReadHisDlg(CReaderEngine* engine, CWnd* parent);
+// The about page, from the main menu's "操 作" pop-up.
+int ShowAboutDlg(CReaderEngine* engine, CWnd* parent);
+
 // The file browser: 1 with the chosen file's full path in *outPath, 0 (*outPath as it
 // was) when cancelled. Books and picture books, pictures, theme files, skin files.
 int BrowseForBook(const WCHAR* folder, const WCHAR* name, std::u16string* outPath, CReaderEngine* engine);

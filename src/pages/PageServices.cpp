@@ -7,6 +7,8 @@
 void InstallPageServices() {
     EngineServices& services = GetEngineServices();
     FillControlServices(services);
+    services.ShowMainMenuDlg = ShowMainMenuDlg;
+    services.ShowReadHisDlg = ShowReadHisDlg;
     services.BrowseForBook = BrowseForBook;
     services.BrowseForThemeFile = BrowseForThemeFile;
     services.ShowInnerBookList = ShowInnerBookList;
