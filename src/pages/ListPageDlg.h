@@ -13,9 +13,7 @@
 #include "controls/ScrollPanel.h"
 #include "controls/ToolbarPanel.h"
 #include "engine/EngineServices.h"
-
-// The empty full-screen frame (the splash page's too).
-constexpr UINT kEmptyPageTemplate = 211;
+#include "pages/PageTemplates.h"
 
 // Commands the list pages share with the other pages.
 enum ListPageCommand {

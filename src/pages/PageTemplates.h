@@ -4,7 +4,7 @@
 enum PageTemplate : unsigned {
     kAboutPageTemplate = 204,
     kReadHistoryTemplate = 210,
-    // The empty full-screen frame the splash page, the main menu and the hubs share
-    // (IDD_WELCOME).
+    // The empty full-screen frame the splash page, the main menu, the hubs, the file
+    // browser and the archive entry list share (IDD_WELCOME).
     kSharedPageTemplate = 211,
 };
