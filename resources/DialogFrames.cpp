@@ -14,12 +14,14 @@ constexpr DWORD kPageStyle = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU;
 constexpr DWORD kPopupStyle = WS_POPUP;
 
 const DialogFrame kFrames[] = {
-    {kSharedPageTemplate, kPageStyle, 0, 0, 0, 240, 320, u""},
+    {kPageTemplate211, kPageStyle, 0, 0, 0, 240, 320, u""},
     {kPopupMenuTemplate, kPopupStyle, 0, 0, 0, 240, 100, u""},
     {kMessageWndTemplate, kPopupStyle, 0, 0, 0, 200, 100, u""},
     {IDD_READER_MAIN, kPageStyle, 0, 0, 0, 240, 320, u"Quillmere"},
-    {kAboutPageTemplate, kPageStyle, 0, 0, 0, 240, 320, u""},
-    {kReadHistoryTemplate, kPageStyle, 0, 0, 0, 240, 320, u""},
+    {kPageTemplate201, kPageStyle, 0, 0, 0, 240, 320, u""},
+    {kPageTemplate202, kPageStyle, 0, 0, 0, 240, 320, u""},
+    {kPageTemplate204, kPageStyle, 0, 0, 0, 240, 320, u""},
+    {kPageTemplate210, kPageStyle, 0, 0, 0, 240, 320, u""},
 };
 
 }  // namespace

@@ -21,7 +21,7 @@ BEGIN_MESSAGE_MAP(CListPageDlg, CBaseDialog)
     ON_WM_PAINT()
 END_MESSAGE_MAP()
 
-CListPageDlg::CListPageDlg(CWnd* parent) : CBaseDialog(kSharedPageTemplate, parent) {}
+CListPageDlg::CListPageDlg(CWnd* parent) : CBaseDialog(kPageTemplate211, parent) {}
 
 bool CListPageDlg::BuildListPage() {
     InitFullScreenDialog(m_hWnd, SHIDIF_FULLSCREENNOMENUBAR);

@@ -143,7 +143,7 @@ BEGIN_MESSAGE_MAP(CMainMenuDlg, CBaseDialog)
     ON_COMMAND_RANGE(kMenuWhatsNew, kMenuUserGuide, &CMainMenuDlg::OnMenuCommand)
 END_MESSAGE_MAP()
 
-CMainMenuDlg::CMainMenuDlg(CWnd* parent) : CBaseDialog(kSharedPageTemplate, parent) {}
+CMainMenuDlg::CMainMenuDlg(CWnd* parent) : CBaseDialog(kPageTemplate211, parent) {}
 
 BOOL CMainMenuDlg::OnInitDialog() {
     if (!BeginStandardPage(listPanel, title, u"电子书")) return TRUE;

@@ -31,3 +31,19 @@ int BrowseForSkinFile(const WCHAR* folder, const WCHAR* name, std::u16string* ou
 const TocEntry* ShowInnerFileDlg(const WCHAR* title, const TocList* entries, const TocEntry* current,
                                  CReaderEngine* engine);
 int ShowInnerBookList(CReaderEngine* engine, CWnd* parent);
+
+// The settings hubs and the pages of the system, text and picture settings.
+int ShowAppSettingDlg(CReaderEngine* engine, CWnd* parent);
+int ShowTxtSettingDlg(CReaderEngine* engine, CWnd* parent);
+int ShowPicSettingDlg(CReaderEngine* engine, CWnd* parent);
+int ShowAppGlobSettingDlg(CReaderEngine* engine, CWnd* parent);
+int ShowAppStyleSettingDlg(CReaderEngine* engine, CWnd* parent);
+int ShowAppWorkAreaSettingDlg(CReaderEngine* engine, CWnd* parent);
+// The page is given the engine's settings to edit.
+int ShowAutoSaveDlg(CReaderEngine* engine, CWnd* parent);
+int ShowAutoScrollSettingDlg(CReaderEngine* engine, CWnd* parent);
+int ShowReadSettingDlg(CReaderEngine* engine, CWnd* parent);
+int ShowTypesetSettingDlg(CReaderEngine* engine, CWnd* parent);
+int ShowTxtGestureSettingDlg(CReaderEngine* engine, CWnd* parent);
+int ShowPicNormalSettingDlg(CReaderEngine* engine, CWnd* parent);
+int ShowSlidePlaySettingDlg(CReaderEngine* engine, CWnd* parent);

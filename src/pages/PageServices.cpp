@@ -12,4 +12,5 @@ void InstallPageServices() {
     services.BrowseForBook = BrowseForBook;
     services.BrowseForThemeFile = BrowseForThemeFile;
     services.ShowInnerBookList = ShowInnerBookList;
+    services.ShowPicNormalSettingDlg = ShowPicNormalSettingDlg;
 }

@@ -1,10 +1,12 @@
 #pragma once
-// The dialog frames (templates by id) of the pages: rows of resources/DialogFrames.cpp.
+// The empty full-screen frames (templates by id) the pages are built on, known by their
+// numbers alone since many pages share one: rows of resources/DialogFrames.cpp.
 
 enum PageTemplate : unsigned {
-    kAboutPageTemplate = 204,
-    kReadHistoryTemplate = 210,
-    // The empty full-screen frame the splash page, the main menu, the hubs, the file
-    // browser and the archive entry list share (IDD_WELCOME).
-    kSharedPageTemplate = 211,
+    kPageTemplate201 = 201,
+    kPageTemplate202 = 202,
+    kPageTemplate204 = 204,
+    kPageTemplate210 = 210,
+    // The splash page, the main menu and the hubs.
+    kPageTemplate211 = 211,
 };

@@ -22,7 +22,7 @@ const AboutRow kAboutRows[CQMAboutDlg::kRowCount] = {
 
 IMPLEMENT_DYNAMIC(CQMAboutDlg, CBaseDialog)
 
-CQMAboutDlg::CQMAboutDlg(CWnd* parent) : CBaseDialog(kAboutPageTemplate, parent) {}
+CQMAboutDlg::CQMAboutDlg(CWnd* parent) : CBaseDialog(kPageTemplate204, parent) {}
 
 BOOL CQMAboutDlg::OnInitDialog() {
     if (!BeginStandardPage(listPanel, title, u"QuillmereV3.61")) return TRUE;

@@ -66,7 +66,7 @@ BEGIN_MESSAGE_MAP(CReadHisDlg, CBaseDialog)
     ON_COMMAND_RANGE(kMoreMenuCommand, kMoreMenuCommand, &CReadHisDlg::OnPageCommand)
 END_MESSAGE_MAP()
 
-CReadHisDlg::CReadHisDlg(CWnd* parent) : CBaseDialog(kReadHistoryTemplate, parent) {}
+CReadHisDlg::CReadHisDlg(CWnd* parent) : CBaseDialog(kPageTemplate210, parent) {}
 
 BOOL CReadHisDlg::OnInitDialog() {
     InitFullScreenDialog(m_hWnd, SHIDIF_FULLSCREENNOMENUBAR);

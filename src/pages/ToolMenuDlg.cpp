@@ -25,7 +25,7 @@ BEGIN_MESSAGE_MAP(CToolMenuDlg, CBaseDialog)
     ON_COMMAND_RANGE(32773, 32773, &CToolMenuDlg::OnMenuCommand)
 END_MESSAGE_MAP()
 
-CToolMenuDlg::CToolMenuDlg(CWnd* parent) : CBaseDialog(kSharedPageTemplate, parent) {}
+CToolMenuDlg::CToolMenuDlg(CWnd* parent) : CBaseDialog(kPageTemplate211, parent) {}
 
 BOOL CToolMenuDlg::OnInitDialog() {
     InitFullScreenDialog(m_hWnd, SHIDIF_FULLSCREENNOMENUBAR);
