@@ -269,6 +269,23 @@ TEST_F(FileBrowser, TheBarsMiddleButtonGoesUpAndItsOuterButtonsCancelAndOpenTheP
     EXPECT_EQ(commands[2], 32774);
 }
 
+TEST_F(FileBrowser, ATurnedScreenLaysThePageOutAgain) {
+    MixedFolder();
+    RECT panel{}, bar{};
+    bool shot = false;
+    Play("idle 0\nrotate\nidle 0\n");
+    Then([&] {
+        Page()->GetListPanel().GetWindowRect(&panel);
+        Page()->GetBottomBar().GetWindowRect(&bar);
+        shot = Shot("file-browser-turned");
+    });
+    Run(Device("books"), u"", kBrowseBooks, "", "rotate\nidle 0\nkey ESCAPE\n");
+    int t = GetStdHeight(kStdHeightTitleRow), b = GetStdHeight(kStdHeightButtonBar);
+    EXPECT_EQ(qmtest::RectText(panel), qmtest::RectText({0, t, 640, 480 - b}));
+    EXPECT_EQ(qmtest::RectText(bar), qmtest::RectText({0, 480 - b, 640, 480}));
+    EXPECT_TRUE(shot);
+}
+
 // ---- Launchers -----------------------------------------------------------------------
 
 TEST_F(FileBrowser, LaunchersWriteThePathBackOnlyWhenAFileWasChosen) {
