@@ -2,6 +2,10 @@
 
 #include "controls/MessageWnd.h"
 #include "controls/PopMenuWnd.h"
+#include "pages/BookmarkDlg.h"
+#include "pages/ChapterDlg.h"
+#include "pages/ChmChapterDlg.h"
+#include "pages/SearchDlg.h"
 #include "platform/win/WinUser.h"
 
 namespace {
@@ -12,11 +16,22 @@ constexpr DWORD kPageStyle = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU;
 // The pop-ups place themselves over the page and draw all of their window.
 constexpr DWORD kPopupStyle = WS_POPUP;
 
+// The search bar's text box and the CHM page's contents tree; the pages place them.
+const DialogControl kSearchControls[] = {{WC_EDIT, kSearchEditId, WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 0, 0, 100, 20}};
+const DialogControl kChmChapterControls[] = {
+    {WC_TREEVIEW, kChmTreeId,
+     WS_VISIBLE | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_DISABLEDRAGDROP | TVS_SHOWSELALWAYS,
+     0, 0, 240, 200}};
+
 const DialogFrame kFrames[] = {
     {IDD_WELCOME, kPageStyle, 0, 0, 0, 240, 320, u""},
     {kPopupMenuTemplate, kPopupStyle, 0, 0, 0, 240, 100, u""},
     {kMessageWndTemplate, kPopupStyle, 0, 0, 0, 200, 100, u""},
     {IDD_READER_MAIN, kPageStyle, 0, 0, 0, 240, 320, u"Quillmere"},
+    {kBookmarkTemplate, kPageStyle, 0, 0, 0, 240, 320, u""},
+    {kChapterTemplate, kPageStyle, 0, 0, 0, 240, 320, u""},
+    {kSearchTemplate, kPopupStyle, 0, 0, 0, 240, 30, u"", kSearchControls, 1},
+    {kChmChapterTemplate, kPageStyle, 0, 0, 0, 240, 320, u"", kChmChapterControls, 1},
 };
 
 }  // namespace

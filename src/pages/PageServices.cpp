@@ -7,4 +7,8 @@
 void InstallPageServices() {
     EngineServices& services = GetEngineServices();
     FillControlServices(services);
+    services.ShowBookmarkDlg = ShowBookmarkDlg;
+    services.ShowChapterDlg = ShowChapterDlg;
+    services.ShowSearchDlg = ShowSearchDlg;
+    services.ShowProgressDlg = ShowProgressDlg;
 }
