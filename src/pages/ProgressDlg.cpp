@@ -120,7 +120,8 @@ void CProgressDlg::Refresh() {
     progressSlider.SetValue(int(std::trunc(document->GetProgress() * double(kProgressScale))));
     progressText = FormatWide(u"阅读进度: 【%.01f%%】", progressSlider.GetValue() * 0.1);
     progressHeading.SetTitle(progressText);
-    stepRow.SetValueText(kSteps[stepIndex].text);
+    stepText = kSteps[stepIndex].text;
+    stepRow.SetValueText(stepText);
     if (panel.m_hWnd) {
         panel.Invalidate(TRUE);
         panel.UpdateWindow();

@@ -47,6 +47,7 @@ public:
     CScrollPanel& Panel() { return panel; }
     const std::u16string& ProgressText() const { return progressText; }
     const std::u16string& ChapterText() const { return chapterText; }
+    const std::u16string& StepText() const { return stepText; }
 
 protected:
     afx_msg BOOL OnEraseBkgnd(CDC* dc);
@@ -67,4 +68,5 @@ protected:
     std::vector<BookEntry>* chapters = nullptr;  // the document's; null without any
     std::u16string progressText;
     std::u16string chapterText;
+    std::u16string stepText;
 };
