@@ -2,8 +2,7 @@
 
 #include "controls/MessageWnd.h"
 #include "controls/PopMenuWnd.h"
-#include "pages/BookmarkDlg.h"
-#include "pages/ChapterDlg.h"
+#include "pages/PageTemplates.h"
 #include "pages/ChmChapterDlg.h"
 #include "pages/SearchDlg.h"
 #include "platform/win/WinUser.h"
@@ -24,14 +23,16 @@ const DialogControl kChmChapterControls[] = {
      0, 0, 240, 200}};
 
 const DialogFrame kFrames[] = {
-    {IDD_WELCOME, kPageStyle, 0, 0, 0, 240, 320, u""},
+    {kPageTemplate211, kPageStyle, 0, 0, 0, 240, 320, u""},
     {kPopupMenuTemplate, kPopupStyle, 0, 0, 0, 240, 100, u""},
     {kMessageWndTemplate, kPopupStyle, 0, 0, 0, 200, 100, u""},
     {IDD_READER_MAIN, kPageStyle, 0, 0, 0, 240, 320, u"Quillmere"},
-    {kBookmarkTemplate, kPageStyle, 0, 0, 0, 240, 320, u""},
-    {kChapterTemplate, kPageStyle, 0, 0, 0, 240, 320, u""},
-    {kSearchTemplate, kPopupStyle, 0, 0, 0, 240, 30, u"", kSearchControls, 1},
-    {kChmChapterTemplate, kPageStyle, 0, 0, 0, 240, 320, u"", kChmChapterControls, 1},
+    {kPageTemplate201, kPageStyle, 0, 0, 0, 240, 320, u""},
+    {kPageTemplate202, kPageStyle, 0, 0, 0, 240, 320, u""},
+    {kPageTemplate204, kPageStyle, 0, 0, 0, 240, 320, u""},
+    {kPageTemplate210, kPageStyle, 0, 0, 0, 240, 320, u""},
+    {kPageTemplate208, kPopupStyle, 0, 0, 0, 240, 30, u"", kSearchControls, 1},
+    {kPageTemplate212, kPageStyle, 0, 0, 0, 240, 320, u"", kChmChapterControls, 1},
 };
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "engine/document/BookDocument.h"
 #include "graphics/UIStyle.h"
 #include "pages/PageCommands.h"
-#include "pages/OpenDocument.h"
+#include "pages/PageSupport.h"
 #include "pages/PageLaunchers.h"
 #include "platform/afx/WideFormat.h"
 
@@ -18,13 +18,14 @@ BEGIN_MESSAGE_MAP(CBookmarkDlg, CListPageDlg)
     ON_COMMAND(kCmdDelete, &CBookmarkDlg::OnDeleteBookmark)
     ON_COMMAND(kCmdLoad, &CBookmarkDlg::OnLoadBookmark)
     ON_COMMAND(kCmdClear, &CBookmarkDlg::OnClearBookmarks)
-    ON_COMMAND(kCmdRowActivated, &CBookmarkDlg::OnRowActivated)
+    ON_COMMAND(kListRowCommand, &CBookmarkDlg::OnRowActivated)
 END_MESSAGE_MAP()
 
-CBookmarkDlg::CBookmarkDlg(CWnd* parent) : CListPageDlg(kBookmarkTemplate, parent) {}
+CBookmarkDlg::CBookmarkDlg(CWnd* parent) : CListPageDlg(parent) {}
 
 BOOL CBookmarkDlg::OnInitDialog() {
-    if (!BuildListPage(u"书签管理", CToolbarPanel::kSecondControlId)) return TRUE;
+    if (!BuildListPage()) return TRUE;
+    SetTitleText(u"书签管理");
     bottomBar.bar.SetButton(0, u"返 回", IDOK);
     bottomBar.bar.SetButton(2, u"添加书签", kCmdAdd);
     if (CBookDocument* document = OpenDocumentOf(GetOwnerView())) {
@@ -54,18 +55,16 @@ void CBookmarkDlg::OnAddBookmark() {
 }
 
 void CBookmarkDlg::OnRowActivated() {
-    if (!bookmarks || bookmarks->empty() || ValidSelection(size_t(list.GetCount())) < 0) return;
-    ShowPopupMenu({{u"加载书签", kMenuRowNormal, kCmdLoad},
-                   {u"删除书签", kMenuRowNormal, kCmdDelete},
-                   {u"清除所有书签", kMenuRowNormal, kCmdClear},
-                   {u"放弃返回", kMenuRowCancel, kMoreMenuCancelCommand}},
-                  0, nullptr, this);
-    FitToScreen();
+    if (!bookmarks || bookmarks->empty() || SelectedRecord(list, size_t(list.GetCount())) < 0) return;
+    ShowMoreMenu({{u"加载书签", kMenuRowNormal, kCmdLoad},
+                  {u"删除书签", kMenuRowNormal, kCmdDelete},
+                  {u"清除所有书签", kMenuRowNormal, kCmdClear},
+                  {u"放弃返回", kMenuRowCancel, kMoreMenuCancelCommand}});
 }
 
 void CBookmarkDlg::OnLoadBookmark() {
     CReaderEngine* engine = GetOwnerView();
-    int row = bookmarks ? ValidSelection(bookmarks->size()) : -1;
+    int row = bookmarks ? SelectedRecord(list, bookmarks->size()) : -1;
     if (!engine || row < 0) return;
     engine->GoToPosition((*bookmarks)[size_t(row)]);
     OnOK();
@@ -73,8 +72,8 @@ void CBookmarkDlg::OnLoadBookmark() {
 }
 
 void CBookmarkDlg::OnDeleteBookmark() {
-    int row = bookmarks ? ValidSelection(bookmarks->size()) : -1;
-    if (row < 0 || row >= list.GetCount()) return;
+    int row = bookmarks ? SelectedRecord(list, bookmarks->size()) : -1;
+    if (row < 0) return;
     list.RemoveEntry(row);
     bookmarks->erase(bookmarks->begin() + row);
     changed = true;

@@ -7,8 +7,6 @@
 #include "books/BookEntry.h"
 #include "pages/ListPageDlg.h"
 
-constexpr UINT kBookmarkTemplate = 205;
-
 class CBookmarkDlg : public CListPageDlg {
     DECLARE_DYNAMIC(CBookmarkDlg)
 

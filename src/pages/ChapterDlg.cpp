@@ -8,7 +8,7 @@
 #include "engine/document/BookDocument.h"
 #include "graphics/UIStyle.h"
 #include "pages/PageCommands.h"
-#include "pages/OpenDocument.h"
+#include "pages/PageSupport.h"
 #include "pages/PageLaunchers.h"
 #include "platform/afx/WideFormat.h"
 
@@ -47,15 +47,15 @@ BEGIN_MESSAGE_MAP(CChapterDlg, CListPageDlg)
     ON_COMMAND(kCmdLoad, &CChapterDlg::OnLoadChapter)
     ON_COMMAND(kCmdClear, &CChapterDlg::OnClearChapters)
     ON_COMMAND(kCmdOperations, &CChapterDlg::OnOperations)
-    ON_COMMAND(kCmdRowActivated, &CChapterDlg::OnRowActivated)
+    ON_COMMAND(kListRowCommand, &CChapterDlg::OnRowActivated)
     ON_COMMAND_RANGE(kCmdScanVolume, kCmdScanCollection, &CChapterDlg::ExtractChapters)
-    ON_COMMAND_RANGE(kCmdFirstRow, kCmdLastRow, &CChapterDlg::OnJump)
+    ON_COMMAND_RANGE(kGoToFirstRowCommand, kGoToLastRowCommand, &CChapterDlg::OnJump)
 END_MESSAGE_MAP()
 
-CChapterDlg::CChapterDlg(CWnd* parent) : CListPageDlg(kChapterTemplate, parent) {}
+CChapterDlg::CChapterDlg(CWnd* parent) : CListPageDlg(parent) {}
 
 BOOL CChapterDlg::OnInitDialog() {
-    if (!BuildListPage(u"", CToolbarPanel::kSecondControlId)) return TRUE;
+    if (!BuildListPage()) return TRUE;
     bottomBar.bar.SetButton(0, u"返 回", IDOK);
     bottomBar.bar.SetButton(2, u"操 作", kCmdOperations);
     listPanel.SetFocusItem(&list);
@@ -64,7 +64,7 @@ BOOL CChapterDlg::OnInitDialog() {
         chapters = document->GetChapters();
         if (chapters)
             for (BookEntry& chapter : *chapters) AppendRow(chapter);
-        if (list.GetCount() > 0) SelectRowAtTop(CurrentChapterRow());
+        if (list.GetCount() > 0) SelectRowAndReveal(CurrentChapterRow());
     }
     RefreshTitle();
     PlayEnterEffect();
@@ -79,8 +79,11 @@ void CChapterDlg::AppendRow(BookEntry& chapter) {
 
 void CChapterDlg::RefreshTitle() {
     LONG count = chapters ? LONG(chapters->size()) : 0;
-    SetTitle(FormatWide(u"书目章节(共%ld章)", count));
-    InvalidateTitle();
+    SetTitleText(FormatWide(u"书目章节(共%ld章)", count));
+    if (!m_hWnd) return;
+    RECT band;
+    title.GetRect(&band);
+    InvalidateRect(&band, FALSE);
 }
 
 int CChapterDlg::CurrentChapterRow() {
@@ -93,47 +96,43 @@ int CChapterDlg::CurrentChapterRow() {
     return i == 0 ? 0 : int(i) - 1;
 }
 
-void CChapterDlg::ShowMenu(const std::vector<PopupMenuItem>& rows, int defaultIndex) {
-    ShowPopupMenu(rows, defaultIndex, nullptr, this);
-    FitToScreen();
-}
-
 void CChapterDlg::OnOperations() {
     std::vector<PopupMenuItem> rows;
     CBookDocument* document = OpenDocumentOf(GetOwnerView());
     if (chapters && !chapters->empty()) {
         if (editable) rows.push_back({u"清除所有章节", kMenuRowNormal, kCmdClear});
-        rows.push_back({u"跳转到开始", kMenuRowNormal, kCmdFirstRow});
-        rows.push_back({u"跳转到末尾", kMenuRowNormal, kCmdLastRow});
+        rows.push_back({u"跳转到开始", kMenuRowNormal, kGoToFirstRowCommand});
+        rows.push_back({u"跳转到末尾", kMenuRowNormal, kGoToLastRowCommand});
         rows.push_back({u"当前阅读章节", kMenuRowNormal, kCmdCurrentRow});
     } else if (editable && document && document->GetKind() == kTextDocument) {
         rows = ScanRows();
     }
     rows.push_back(kCancelRow);
-    ShowMenu(rows, 0);
+    ShowMoreMenu(rows);
     UpdateWindow();
 }
 
 void CChapterDlg::OnRowActivated() {
-    if (ValidSelection(chapters ? chapters->size() : 0) < 0) return;
+    if (SelectedRecord(list, chapters ? chapters->size() : 0) < 0) return;
     std::vector<PopupMenuItem> rows{{u"加载章节", kMenuRowNormal, kCmdLoad}};
     if (editable) {
         rows.push_back({u"删除章节", kMenuRowNormal, kCmdDelete});
         rows.push_back({u"清除所有章节", kMenuRowNormal, kCmdClear});
     }
     rows.push_back(kCancelRow);
-    ShowMenu(rows, 0);
+    ShowMoreMenu(rows);
 }
 
 void CChapterDlg::OnScanMenu() {
     std::vector<PopupMenuItem> rows = ScanRows();
     rows.push_back(kCancelRow);
-    ShowMenu(rows, 1);
+    ShowPopupMenu(rows, 1, nullptr, this);
+    FitToScreen();
 }
 
 void CChapterDlg::OnLoadChapter() {
     CReaderEngine* engine = GetOwnerView();
-    int row = ValidSelection(chapters ? chapters->size() : 0);
+    int row = SelectedRecord(list, chapters ? chapters->size() : 0);
     if (!engine || row < 0) return;
     engine->GoToPosition((*chapters)[size_t(row)]);
     OnOK();
@@ -141,8 +140,8 @@ void CChapterDlg::OnLoadChapter() {
 }
 
 void CChapterDlg::OnDeleteChapter() {
-    int row = ValidSelection(chapters ? chapters->size() : 0);
-    if (row < 0 || row >= list.GetCount()) return;
+    int row = SelectedRecord(list, chapters ? chapters->size() : 0);
+    if (row < 0) return;
     list.RemoveEntry(row);
     chapters->erase(chapters->begin() + row);
     changed = true;
@@ -163,27 +162,19 @@ void CChapterDlg::OnClearChapters() {
 void CChapterDlg::OnJump(UINT command) {
     if (list.GetCount() == 0) return;
     switch (command) {
-        case kCmdFirstRow:
-            listPanel.SetScrollPos(0);
-            listPanel.SetFocusItem(&list);
-            list.SetSelection(0);
+        case kGoToFirstRowCommand:
+            GoToFirstRow();
             break;
-        case kCmdLastRow: {
-            int most = 0;
-            listPanel.GetScrollRange(&most, nullptr);
-            listPanel.SetScrollPos(most);
-            listPanel.SetFocusItem(&list);
-            list.SetSelection(list.GetCount() - 1);
+        case kGoToLastRowCommand:
+            GoToLastRow();
             break;
-        }
         case kCmdCurrentRow:
-            SelectRowAtTop(CurrentChapterRow());
+            SelectRowAndReveal(CurrentChapterRow());
             listPanel.Invalidate(TRUE);
             return;
         default:
             return;
     }
-    listPanel.Invalidate(TRUE);
     listPanel.UpdateWindow();
 }
 

@@ -10,8 +10,6 @@
 #include "engine/EngineServices.h"
 #include "pages/ListPageDlg.h"
 
-constexpr UINT kChapterTemplate = 206;
-
 // The scan commands, one per heading word.
 enum ChapterScanCommand {
     kCmdScanVolume = 32792,    // 卷
@@ -52,7 +50,6 @@ protected:
 
     void AppendRow(BookEntry& chapter);
     void RefreshTitle();
-    void ShowMenu(const std::vector<PopupMenuItem>& rows, int defaultIndex);
 
     std::vector<BookEntry>* chapters = nullptr;  // the document's, edited in place
     bool changed = false;

@@ -7,6 +7,12 @@
 void InstallPageServices() {
     EngineServices& services = GetEngineServices();
     FillControlServices(services);
+    services.ShowMainMenuDlg = ShowMainMenuDlg;
+    services.ShowReadHisDlg = ShowReadHisDlg;
+    services.BrowseForBook = BrowseForBook;
+    services.BrowseForThemeFile = BrowseForThemeFile;
+    services.ShowInnerBookList = ShowInnerBookList;
+    services.ShowPicNormalSettingDlg = ShowPicNormalSettingDlg;
     services.ShowBookmarkDlg = ShowBookmarkDlg;
     services.ShowChapterDlg = ShowChapterDlg;
     services.ShowSearchDlg = ShowSearchDlg;

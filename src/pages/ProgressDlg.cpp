@@ -8,7 +8,7 @@
 #include "graphics/FXRecord.h"
 #include "graphics/LargeScreen.h"
 #include "graphics/TransitionType.h"
-#include "pages/OpenDocument.h"
+#include "pages/PageSupport.h"
 #include "pages/PageLaunchers.h"
 #include "platform/afx/WideFormat.h"
 #include "platform/shell/Shell.h"

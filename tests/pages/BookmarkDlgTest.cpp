@@ -26,7 +26,7 @@ protected:
     static CBookmarkDlg* Page() { return Active<CBookmarkDlg>(); }
     static std::vector<std::u16string> Rows() {
         std::vector<std::u16string> rows;
-        for (int i = 0; i < Page()->List().GetCount(); ++i) rows.push_back(Page()->List().GetEntry(i)->text);
+        for (int i = 0; i < Page()->GetList().GetCount(); ++i) rows.push_back(Page()->GetList().GetEntry(i)->text);
         return rows;
     }
     std::vector<BookEntry>& Bookmarks() { return *engine.GetDocument()->GetBookmarks(); }
@@ -43,8 +43,8 @@ TEST_F(BookmarkPage, RowsAreNumberedTitlesAndAnAddedBookmarkIsTheNextNumber) {
     bool changedBefore = true, changedAfter = false;
     Play("idle 0\n");
     Then([&] {
-        title = Page()->Title();
-        add = Page()->Buttons().bar.GetButtonCommand(2);
+        title = Page()->GetTitleText();
+        add = Page()->GetBottomBar().bar.GetButtonCommand(2);
         before = Rows();
         changedBefore = Page()->HasChanged();
         Command(Page(), 1033);
@@ -76,7 +76,7 @@ TEST_F(BookmarkPage, DeletingTheFirstRowKeepsTheOtherNumbersAndReturnRewritesThe
     std::vector<std::u16string> rows;
     Play("idle 0\n");
     Then([&] {
-        Page()->List().SetSelection(0);
+        Page()->GetList().SetSelection(0);
         Command(Page(), 2000);
     });
     Play("idle 0\n");
@@ -121,7 +121,7 @@ TEST_F(BookmarkPage, ClearingAllEmptiesTheDocumentsList) {
     Then([&] { Command(Page(), 1037); });
     Play("idle 0\n");
     Then([&] {
-        EXPECT_EQ(Page()->List().GetCount(), 0);
+        EXPECT_EQ(Page()->GetList().GetCount(), 0);
         Command(Page(), IDOK);
     });
     ShowBookmarkDlg(&engine, nullptr);
@@ -133,7 +133,7 @@ TEST_F(BookmarkPage, LoadingABookmarkMovesThereAndTellsTheCallerToCloseItsMenu) 
     OpenWithBookmarks({0, 600});
     Play("idle 0\n");
     Then([&] {
-        Page()->List().SetSelection(1);
+        Page()->GetList().SetSelection(1);
         Command(Page(), 2000);
     });
     Play("idle 0\n");

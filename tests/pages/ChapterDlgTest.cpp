@@ -31,7 +31,7 @@ protected:
     static CChapterDlg* Page() { return Active<CChapterDlg>(); }
     static std::vector<std::u16string> Rows() {
         std::vector<std::u16string> rows;
-        for (int i = 0; i < Page()->List().GetCount(); ++i) rows.push_back(Page()->List().GetEntry(i)->text);
+        for (int i = 0; i < Page()->GetList().GetCount(); ++i) rows.push_back(Page()->GetList().GetEntry(i)->text);
         return rows;
     }
     // Opens the "操 作" menu and chooses the row.
@@ -54,13 +54,13 @@ TEST_F(ChapterPage, GeneratingFromHeadingsAsksWithTheCountAndFillsTheList) {
     std::vector<std::u16string> menu, rows;
     std::u16string question, titleBefore, titleAfter;
     Play("idle 0\n");
-    Then([&] { titleBefore = Page()->Title(); });
+    Then([&] { titleBefore = Page()->GetTitleText(); });
     Operate(u"按 第XX章 生成", &menu);
     Play("idle 0\n");
     Then([&] { question = MessageText(); });
     Play("key LEFT\nkey RETURN\nidle 0\n");
     Then([&] {
-        titleAfter = Page()->Title();
+        titleAfter = Page()->GetTitleText();
         rows = Rows();
         Command(Page(), IDOK);
     });
@@ -104,7 +104,7 @@ TEST_F(ChapterPage, AListOffersClearingAndJumpsAndItsRowsLoadDeleteAndClear) {
     Operate(u"跳转到末尾", &operations);
     Play("idle 0\n");
     Then([&] {
-        lastRow = Page()->List().GetSelection();
+        lastRow = Page()->GetList().GetSelection();
         Command(Page(), 2000);
     });
     Play("idle 0\n");
@@ -137,7 +137,7 @@ TEST_P(ChapterPageRow, TheChapterOfTheReadingPositionIsSelected) {
     engine.GoToPosition(at);
     int selected = -1;
     Play("idle 0\n");
-    Then([&] { selected = Page()->List().GetSelection(); });
+    Then([&] { selected = Page()->GetList().GetSelection(); });
     Play("key ESCAPE\n");
     ShowChapterDlg(&engine, nullptr);
     EXPECT_EQ(selected, c.row);
@@ -163,14 +163,14 @@ TEST_P(ChapterPageLeave, ADeletionIsKeptOnlyAfterReturn) {
     std::u16string title;
     Play("idle 0\n");
     Then([&] {
-        Page()->List().SetSelection(0);
+        Page()->GetList().SetSelection(0);
         Command(Page(), 2000);
     });
     Play("idle 0\n");
     Then([&] { ChooseMenuRow(u"删除章节"); });
     Play("idle 0\n");
     Then([&] {
-        title = Page()->Title();
+        title = Page()->GetTitleText();
         if (std::string(c.leave) == "return") Command(Page(), IDOK);
     });
     Play(std::string(c.leave) == "return" ? "" : "key ESCAPE\n");
