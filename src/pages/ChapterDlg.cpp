@@ -191,13 +191,7 @@ void CChapterDlg::ExtractChapters(UINT command) {
         wait = nullptr;
     }
     std::vector<BookEntry> found;
-    bool scanned;
-    {
-        // Its own provider and settings: it reads the same book and writes no file.
-        CWinCEReaderEngine scanner(new CLocalFileProvider());
-        scanned = scanner.ScanChapters(document->GetBookPath().c_str(), BookEntry(), kHeadingMarker, unit->word, found);
-        scanner.CloseDocument(false);
-    }
+    bool scanned = ScanChaptersPrivately(document->GetBookPath(), unit->word, found);
     if (wait) wait->Close(true);
     if (!scanned) return;
     std::u16string question = FormatWide(u"共找到%ld个章节，你确认要生成吗？", LONG(found.size()));
@@ -219,6 +213,14 @@ void CChapterDlg::OnOK() {
     CBookDocument* document = OpenDocumentOf(GetOwnerView());
     if (GetOwnerView() && document && changed) document->SetChapters(chapters);
     CListPageDlg::OnOK();
+}
+
+bool ScanChaptersPrivately(const std::u16string& path, WCHAR word, std::vector<BookEntry>& found) {
+    // Its own provider and settings: it reads the same book and writes no file.
+    CWinCEReaderEngine scanner(new CLocalFileProvider());
+    bool scanned = scanner.ScanChapters(path.c_str(), BookEntry(), kHeadingMarker, word, found);
+    scanner.CloseDocument(false);
+    return scanned;
 }
 
 int ShowChapterDlg(CReaderEngine* engine, CWnd* parent) {

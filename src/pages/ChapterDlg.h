@@ -4,6 +4,7 @@
 // the headings 第…卷, 第…章, 第…回, 第…集 or 第…节 of the whole text. The scan runs in a
 // private engine of its own over the same book, so the book shown does not move.
 
+#include <string>
 #include <vector>
 
 #include "books/BookEntry.h"
@@ -18,6 +19,10 @@ enum ChapterScanCommand {
     kCmdScanEpisode = 32795,   // 回
     kCmdScanCollection = 32796,  // 集
 };
+
+// The headings "第…word" of the book at path, found by a private engine of its own over
+// the same book (the engine showing it does not move); false when it is no text book.
+bool ScanChaptersPrivately(const std::u16string& path, WCHAR word, std::vector<BookEntry>& found);
 
 class CChapterDlg : public CListPageDlg {
     DECLARE_DYNAMIC(CChapterDlg)

@@ -5,6 +5,7 @@
 #include "controls/ScreenMetrics.h"
 #include "engine/ReaderEngine.h"
 #include "pages/PageLaunchers.h"
+#include "pages/PageTemplates.h"
 #include "platform/afx/DC.h"
 #include "platform/afx/WideFormat.h"
 #include "platform/shell/Shell.h"
@@ -16,7 +17,7 @@ BEGIN_MESSAGE_MAP(CChmChapterDlg, CBaseDialog)
     ON_NOTIFY(TVN_SELCHANGED, kChmTreeId, &CChmChapterDlg::OnTreeSelChanged)
 END_MESSAGE_MAP()
 
-CChmChapterDlg::CChmChapterDlg() : CBaseDialog(kChmChapterTemplate, nullptr) {}
+CChmChapterDlg::CChmChapterDlg() : CBaseDialog(kPageTemplate212, nullptr) {}
 
 CChmChapterDlg::~CChmChapterDlg() {
     if (treeFont) DeleteObject(treeFont);

@@ -11,7 +11,6 @@
 #include "controls/ToolbarPanel.h"
 #include "pages/ChapterTreeCtrl.h"
 
-constexpr UINT kChmChapterTemplate = 212;
 constexpr UINT kChmTreeId = 1048;
 
 class CChmChapterDlg : public CBaseDialog {

@@ -10,6 +10,7 @@
 #include "graphics/TransitionType.h"
 #include "pages/PageSupport.h"
 #include "pages/PageLaunchers.h"
+#include "pages/PageTemplates.h"
 #include "platform/afx/WideFormat.h"
 #include "platform/shell/Shell.h"
 
@@ -44,7 +45,7 @@ BEGIN_MESSAGE_MAP(CProgressDlg, CBaseDialog)
     ON_COMMAND_RANGE(kCmdChapterSlider, kCmdProgressSlider, &CProgressDlg::OnPanelCommand)
 END_MESSAGE_MAP()
 
-CProgressDlg::CProgressDlg(CWnd* parent) : CBaseDialog(kProgressTemplate, parent) {}
+CProgressDlg::CProgressDlg(CWnd* parent) : CBaseDialog(kPageTemplate211, parent) {}
 
 BOOL CProgressDlg::OnInitDialog() {
     InitFullScreenDialog(m_hWnd, SHIDIF_SIZEDLG);

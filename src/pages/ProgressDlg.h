@@ -15,8 +15,6 @@
 #include "controls/TextItem.h"
 #include "controls/ToolbarPanel.h"
 
-constexpr UINT kProgressTemplate = 211;  // the empty frame
-
 enum ProgressCommand {
     kCmdProgressStep = 1007,
     kCmdChapterSlider = 1028,

@@ -10,6 +10,8 @@
 #include "graphics/MemoryDC.h"
 #include "graphics/UIStyle.h"
 #include "pages/PageLaunchers.h"
+#include "pages/PageTemplates.h"
+#include "pages/PageSupport.h"
 #include "platform/afx/DC.h"
 #include "platform/shell/Shell.h"
 
@@ -42,7 +44,7 @@ BEGIN_MESSAGE_MAP(CSearchDlg, CBaseDialog)
 END_MESSAGE_MAP()
 
 CSearchDlg::CSearchDlg(CWnd* parent)
-    : CBaseDialog(kSearchTemplate, parent), searcher(new CWinCEReaderEngine(new CLocalFileProvider())) {}
+    : CBaseDialog(kPageTemplate208, parent), searcher(new CWinCEReaderEngine(new CLocalFileProvider())) {}
 
 CSearchDlg::~CSearchDlg() {
     delete searcher;
@@ -234,21 +236,9 @@ bool CSearchDlg::Find(bool fromStart, DWORD start, DWORD& found, DWORD& length) 
         wait = nullptr;
     }
     bool hit = false;
-    CTextDocumentBase* text = searcher->GetTextDocument();
     if (fromStart) {
-        CReaderEngine* engine = GetOwnerView();
-        std::u16string path = engine->GetDocument()->GetBookPath();
-        // The copy open since the last search is the same book: opening it again would
-        // only cost the time.
-        bool open = text && text->GetBookPath() == path;
-        if (!open) {
-            BookEntry at;
-            at.position = int(start);
-            open = searcher->OpenBookAt(path.c_str(), &at);
-            text = searcher->GetTextDocument();
-        }
-        hit = open && text && text->FindFrom(start, searchText.c_str(), int(searchText.size()), found, length);
-    } else if (text) {
+        hit = FindPrivately(*searcher, OpenDocumentOf(GetOwnerView())->GetBookPath(), start, searchText, found, length);
+    } else if (CTextDocumentBase* text = searcher->GetTextDocument()) {
         hit = text->FindNext(searchText.c_str(), int(searchText.size()), found, length);
     }
     moreHits = hit;
@@ -329,6 +319,20 @@ void CSearchDlg::OnOK() {
 void CSearchDlg::OnCancel() {
     CBaseDialog::OnCancel();
     CloseSearchDocument();
+}
+
+bool FindPrivately(CWinCEReaderEngine& searcher, const std::u16string& path, DWORD start, const std::u16string& text,
+                   DWORD& found, DWORD& length) {
+    CTextDocumentBase* document = searcher.GetTextDocument();
+    // The copy open since the last search is the same book: opening it again would only
+    // cost the time.
+    if (!document || document->GetBookPath() != path) {
+        BookEntry at;
+        at.position = int(start);
+        if (!searcher.OpenBookAt(path.c_str(), &at)) return false;
+        document = searcher.GetTextDocument();
+    }
+    return document && document->FindFrom(start, text.c_str(), int(text.size()), found, length);
 }
 
 int ShowSearchDlg(CReaderEngine* engine, CWnd* parent) {

@@ -14,11 +14,15 @@
 
 class CWinCEReaderEngine;
 
-constexpr UINT kSearchTemplate = 208;
 constexpr UINT kSearchEditId = 1046;
 
 // The drawn buttons, by zone number.
 enum SearchZone { kZoneNone = -1, kZoneSearch = 0, kZonePrevious = 1, kZoneNext = 2, kZoneClose = 3 };
+
+// The first hit of text from start in the book at path, found by the private engine
+// (which opens the book unless it holds it already).
+bool FindPrivately(CWinCEReaderEngine& searcher, const std::u16string& path, DWORD start, const std::u16string& text,
+                   DWORD& found, DWORD& length);
 
 class CSearchDlg : public CBaseDialog {
     DECLARE_DYNAMIC(CSearchDlg)
