@@ -3,6 +3,8 @@
 #include "controls/MessageWnd.h"
 #include "controls/PopMenuWnd.h"
 #include "pages/PageTemplates.h"
+#include "pages/ChmChapterDlg.h"
+#include "pages/SearchDlg.h"
 #include "platform/win/WinUser.h"
 
 namespace {
@@ -13,6 +15,13 @@ constexpr DWORD kPageStyle = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU;
 // The pop-ups place themselves over the page and draw all of their window.
 constexpr DWORD kPopupStyle = WS_POPUP;
 
+// The search bar's text box and the CHM page's contents tree; the pages place them.
+const DialogControl kSearchControls[] = {{WC_EDIT, kSearchEditId, WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 0, 0, 100, 20}};
+const DialogControl kChmChapterControls[] = {
+    {WC_TREEVIEW, kChmTreeId,
+     WS_VISIBLE | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_DISABLEDRAGDROP | TVS_SHOWSELALWAYS,
+     0, 0, 240, 200}};
+
 const DialogFrame kFrames[] = {
     {kPageTemplate211, kPageStyle, 0, 0, 0, 240, 320, u""},
     {kPopupMenuTemplate, kPopupStyle, 0, 0, 0, 240, 100, u""},
@@ -22,6 +31,8 @@ const DialogFrame kFrames[] = {
     {kPageTemplate202, kPageStyle, 0, 0, 0, 240, 320, u""},
     {kPageTemplate204, kPageStyle, 0, 0, 0, 240, 320, u""},
     {kPageTemplate210, kPageStyle, 0, 0, 0, 240, 320, u""},
+    {kPageTemplate208, kPopupStyle, 0, 0, 0, 240, 30, u"", kSearchControls, 1},
+    {kPageTemplate212, kPageStyle, 0, 0, 0, 240, 320, u"", kChmChapterControls, 1},
 };
 
 }  // namespace

@@ -14,4 +14,8 @@ void InstallPageServices() {
     services.ShowInnerBookList = ShowInnerBookList;
     services.ShowPicNormalSettingDlg = ShowPicNormalSettingDlg;
     services.ShowImagePreview = ShowImagePreview;
+    services.ShowBookmarkDlg = ShowBookmarkDlg;
+    services.ShowChapterDlg = ShowChapterDlg;
+    services.ShowSearchDlg = ShowSearchDlg;
+    services.ShowProgressDlg = ShowProgressDlg;
 }

@@ -6,7 +6,11 @@ enum PageTemplate : unsigned {
     kPageTemplate201 = 201,
     kPageTemplate202 = 202,
     kPageTemplate204 = 204,
+    // The search bar, with its text box.
+    kPageTemplate208 = 208,
     kPageTemplate210 = 210,
     // The splash page, the main menu and the hubs.
     kPageTemplate211 = 211,
+    // The CHM contents, with its tree.
+    kPageTemplate212 = 212,
 };
