@@ -16,16 +16,11 @@
 #include "controls/ToolbarPanel.h"
 #include "engine/ReadingSettings.h"
 #include "engine/SettingsRanges.h"
+#include "pages/PageTemplates.h"
 
 class CCaptionSliderItem;
 class CListBoxItem;
 class CTextItem;
-
-// The empty frames the settings pages are made from, known by their numbers alone.
-constexpr UINT kPageTemplate201 = 201;
-constexpr UINT kPageTemplate202 = 202;
-constexpr UINT kPageTemplate204 = 204;
-constexpr UINT kPageTemplate211 = 211;
 
 enum SettingsRowKind {
     kRowHeading,      // a section heading, as tall as a title row
