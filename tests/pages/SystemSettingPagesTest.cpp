@@ -136,6 +136,25 @@ TEST_F(StylePage, TheArrowsStepThroughTheThreeStylesAndStopAtTheEnds) {
     EXPECT_EQ(Saved(u"GlobSetting", u"RenderStyleType"), 2);
 }
 
+TEST_F(StylePage, ASkinChosenInTheSkinsFolderBecomesTheStyleAndIsStored) {
+    folder.Write("Skins/Skin.qms", "");
+    std::string shown;
+    Commands({kLoadSkinCommand});
+    Then([&] { shown = ActiveClass(); });
+    Commands({2000});
+    std::u16string name;
+    Then([&] { name = dynamic_cast<CArrowChoiceItem*>(Page()->RowItem(0))->GetText(); });
+    Commands({IDOK});
+    ShowAppStyleSettingDlg(&engine, nullptr);
+    EXPECT_EQ(shown, "CQMFCFileDlg");
+    EXPECT_EQ(GetCurrentUIStyleType(), kUIStyleSkinFile);
+    EXPECT_EQ(name, u"外部自定义界面风格");
+    CIniFile file = SavedFile();
+    std::u16string path;
+    file.GetString(u"GlobSetting", u"RenderStylePath", path);
+    EXPECT_EQ(path, folder.Device("Skins/Skin.qms"));
+}
+
 class WorkAreaPage : public PageTest {};
 
 TEST_F(WorkAreaPage, ChangesReachTheEngineOnlyByBack) {
