@@ -47,3 +47,5 @@ int ShowTypesetSettingDlg(CReaderEngine* engine, CWnd* parent);
 int ShowTxtGestureSettingDlg(CReaderEngine* engine, CWnd* parent);
 int ShowPicNormalSettingDlg(CReaderEngine* engine, CWnd* parent);
 int ShowSlidePlaySettingDlg(CReaderEngine* engine, CWnd* parent);
+// The Meizu M8's general page: nothing opens it.
+int ShowAppM8GlobSettingDlg(CReaderEngine* engine, CWnd* parent);
