@@ -66,3 +66,6 @@ int ShowChmChapterDlg(CReaderEngine* engine, TocList* contents, const std::u16st
 // The search bar and the progress panel over the page being read; both need a book.
 int ShowSearchDlg(CReaderEngine* engine, CWnd* parent);
 int ShowProgressDlg(CReaderEngine* engine, CWnd* parent);
+
+// The Meizu M8's general page: nothing opens it.
+int ShowAppM8GlobSettingDlg(CReaderEngine* engine, CWnd* parent);
