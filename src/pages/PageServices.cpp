@@ -18,4 +18,5 @@ void InstallPageServices() {
     services.ShowChapterDlg = ShowChapterDlg;
     services.ShowSearchDlg = ShowSearchDlg;
     services.ShowProgressDlg = ShowProgressDlg;
+    services.ShowQuickSettingDlg = ShowQuickSettingDlg;
 }
