@@ -9,3 +9,6 @@
 
 class CReaderEngine;
 class CWnd;
+
+// File associations: the page of switches per book and picture type.
+int ShowFileAssDlg(CReaderEngine* engine, CWnd* parent);
