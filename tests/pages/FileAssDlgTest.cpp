@@ -166,10 +166,12 @@ TEST_P(FileAssScreenshots, ThePageAndItsMessage) {
     std::string suffix = "-" + std::to_string(size.width) + "x" + std::to_string(size.height);
     std::string pageShot = qmtest::ShotPath("file-associations" + suffix);
     std::string messageShot = qmtest::ShotPath("file-associations-done" + suffix);
+    std::string picturesShot = qmtest::ShotPath("file-associations-pictures" + suffix);
     Play("idle 0\nkey DOWN\nkey DOWN\nidle 0\nshot " + pageShot + "\n" + Command(kFileAssApply) + "shot " +
-         messageShot + "\nkey RIGHT\nkey RETURN\nidle 0\nkey LEFT\n");
+         messageShot + "\nkey RIGHT\nkey RETURN\nidle 0\n" + qmtest::KeyScript({"DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "DOWN"}) +
+         "shot " + picturesShot + "\nkey LEFT\n");
     EXPECT_EQ(page.DoModal(), IDOK);
-    for (const std::string& path : {pageShot, messageShot})
+    for (const std::string& path : {pageShot, messageShot, picturesShot})
         EXPECT_NE(GetFileAttributesW(HostPathToDevice(path).c_str()), INVALID_FILE_ATTRIBUTES) << path;
 }
 
