@@ -2,6 +2,7 @@
 
 #include "controls/MessageWnd.h"
 #include "controls/PopMenuWnd.h"
+#include "pages/WelcomeDlg.h"
 #include "platform/win/WinUser.h"
 
 namespace {
@@ -13,7 +14,7 @@ constexpr DWORD kPageStyle = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU;
 constexpr DWORD kPopupStyle = WS_POPUP;
 
 const DialogFrame kFrames[] = {
-    {IDD_WELCOME, kPageStyle, 0, 0, 0, 240, 320, u""},
+    {kWelcomeTemplate, kPageStyle, 0, 0, 0, 240, 320, u""},
     {kPopupMenuTemplate, kPopupStyle, 0, 0, 0, 240, 100, u""},
     {kMessageWndTemplate, kPopupStyle, 0, 0, 0, 200, 100, u""},
     {IDD_READER_MAIN, kPageStyle, 0, 0, 0, 240, 320, u"Quillmere"},

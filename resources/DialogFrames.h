@@ -4,8 +4,8 @@
 
 #include "platform/afx/DialogFrame.h"
 
-// Template ids.
-#define IDD_WELCOME 211
+// Template ids of the windows without a header of their own here (the pages' and pop-ups'
+// are declared with their window).
 #define IDD_READER_MAIN 216
 
 void RegisterDialogFrames();

@@ -1,9 +1,10 @@
 #include "app/ReaderApp.h"
 
-#include "app/PlaceholderMainDlg.h"
+#include "app/ReaderMainDlg.h"
 #include "controls/ScreenMetrics.h"
 #include "graphics/UIStyle.h"
 #include "pages/PageServices.h"
+#include "pages/WelcomeDlg.h"
 #include "platform/device/Com.h"
 #include "platform/shell/Shell.h"
 #include "platform/win/Handle.h"
@@ -59,6 +60,34 @@ void ActivatePreviousInstance(const WCHAR* className, const WCHAR* windowTitle) 
     SetFocus(previous);
 }
 
+void StartSplashTransition(HBITMAP firstScreen) {
+    if (theApp.splash)
+        theApp.splash->PlayExitTransition(firstScreen);
+    else if (firstScreen)
+        DeleteObject(firstScreen);
+}
+
+void DestroySplash() {
+    if (!theApp.splash) return;
+    theApp.splash->DestroyWindow();
+    delete theApp.splash;
+    theApp.splash = nullptr;
+}
+
+namespace {
+
+// The splash page on the screen while the main window builds; whether its window could
+// be made or not, the start goes on.
+CWelcomeDlg* ShowSplash() {
+    CWelcomeDlg* splash = new CWelcomeDlg();
+    splash->Create(kWelcomeTemplate, nullptr);
+    splash->ShowWindow(SW_SHOW);
+    splash->UpdateWindow();
+    return splash;
+}
+
+}  // namespace
+
 BOOL CReaderApp::InitInstance() {
     if (!CreateSingleInstanceMutex(&mutex)) {
         ActivatePreviousInstance(nullptr, kMainCaption);
@@ -68,8 +97,9 @@ BOOL CReaderApp::InitInstance() {
     SHInitExtraControls();
     ShowInputPanel(false);
     ShowSipButton(false);
+    splash = ShowSplash();
     SetRegistryKey(kRegistryKey);
-    CPlaceholderMainDlg mainWindow;
+    CReaderMainDlg mainWindow;
     m_pMainWnd = &mainWindow;
     mainWindow.DoModal();
     m_pMainWnd = nullptr;

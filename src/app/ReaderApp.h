@@ -4,6 +4,8 @@
 
 #include "platform/afx/WinApp.h"
 
+class CWelcomeDlg;
+
 class CReaderApp : public CWinApp {
     DECLARE_DYNAMIC(CReaderApp)
 
@@ -15,6 +17,7 @@ public:
     int ExitInstance() override;
 
     HANDLE mutex = nullptr;
+    CWelcomeDlg* splash = nullptr;  // the splash page while the main window builds
 };
 
 extern CReaderApp theApp;
@@ -25,3 +28,9 @@ bool CreateSingleInstanceMutex(HANDLE* out);
 int ReleaseSingleInstanceMutex(HANDLE* mutex);
 // Brings the window of an earlier start to the front, when there is one.
 void ActivatePreviousInstance(const WCHAR* className, const WCHAR* windowTitle);
+
+// The main window's first screen for the splash page to leave into; the bitmap is
+// taken over (deleted when there is no splash page).
+void StartSplashTransition(HBITMAP firstScreen);
+// The splash page goes away for good.
+void DestroySplash();

@@ -23,7 +23,7 @@ png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{ printf "%dx%d", $3*256+$4, $7*25
 [ "$(head -c 8 first.png | od -An -tx1 | tr -d ' ')" = "89504e470d0a1a0a" ]
 [ "$(png_size first.png)" = "240x320" ]
 [ "$(png_size turned.png)" = "320x240" ]
-grep -q '^CPlaceholderMainDlg "Dialog" "Quillmere" id=0 (0,0)-(240,320) visible foreground active focus$' first.txt
+grep -q '^CReaderMainDlg "Dialog" "Quillmere" id=0 (0,0)-(240,320) visible foreground active focus$' first.txt
 grep -q '^- "HHTaskBar" "" id=0 (0,0)-(240,26) hidden$' first.txt
-grep -q '^CPlaceholderMainDlg "Dialog" "Quillmere" id=0 (0,0)-(320,240) visible' turned.txt
+grep -q '^CReaderMainDlg "Dialog" "Quillmere" id=0 (0,0)-(320,240) visible' turned.txt
 echo "harness run ok"

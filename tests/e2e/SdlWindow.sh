@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# With a display, the program opens its window through SDL and the same script runs.
+# With a display, the program opens its window through SDL and reads a book in it: the
+# page with both bars, a page turned by a key.
 set -euo pipefail
 if [ -z "${DISPLAY:-}" ]; then echo "no display: nothing to check"; exit 0; fi
-out="$E2E_OUT"
-rm -rf "$out" && mkdir -p "$out/run" && chmod 700 "$out/run"
-export XDG_RUNTIME_DIR="$out/run" QUILLMERE_BACKEND=sdl QUILLMERE_HOME="$out" SDL_AUDIODRIVER=dummy
-cd "$out"
-printf 'wait 300\nkey DOWN\nwindows w.txt\nshot s.png\n' > script.txt
-QUILLMERE_SCRIPT=script.txt timeout 60 "$QUILLMERE_BIN"
-grep -q '^CPlaceholderMainDlg "Dialog" "Quillmere" id=0 (0,0)-(480,640) visible' w.txt
-[ -s s.png ]
-echo "window opened"
+source "$E2E_SOURCE/E2eSupport.bash"
+e2e_begin 480x640
+export QUILLMERE_BACKEND=sdl SDL_AUDIODRIVER=dummy
+make_gbk_book "$out/book.txt" 20
+printf 'wait 300\nshot first.png\nkey DOWN\nwait 300\nwindows w.txt\nshot s.png\n' > script.txt
+QUILLMERE_SCRIPT=script.txt timeout 60 "$QUILLMERE_BIN" "$out/book.txt"
+grep -q '^CReaderMainDlg "Dialog" "Quillmere" id=0 (0,0)-(480,640) visible' w.txt
+grep -q '^  CCaptionbar "AfxWnd" "" id=1102 (0,0)-(480,38) visible$' w.txt
+grep -q '^  CColorToolbar "AfxWnd" "" id=1101 (0,582)-(480,640) visible$' w.txt
+[ "$(png_size s.png)" = "480x640" ]
+! cmp -s first.png s.png || { echo "the key turned no page"; exit 1; }
+echo "window opened and read"

@@ -26,7 +26,7 @@ QUILLMERE_SCRIPT=second.txt timeout 30 "$QUILLMERE_BIN"
 [ ! -e second-tree.txt ]  # it never ran a loop of its own
 [ $(( $(date +%s) - start )) -lt 5 ]
 wait "$first"
-grep -q '^CPlaceholderMainDlg "Dialog" "Quillmere" .* visible foreground active focus$' after.txt
+grep -q '^CReaderMainDlg "Dialog" "Quillmere" .* visible foreground active focus$' after.txt
 
 printf 'windows up.txt\nidle 30000\n' > long.txt
 QUILLMERE_SCRIPT=long.txt "$QUILLMERE_BIN" & held=$!
