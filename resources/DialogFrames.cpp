@@ -2,7 +2,7 @@
 
 #include "controls/MessageWnd.h"
 #include "controls/PopMenuWnd.h"
-#include "pages/WelcomeDlg.h"
+#include "pages/PageTemplates.h"
 #include "platform/win/WinUser.h"
 
 namespace {
@@ -14,10 +14,14 @@ constexpr DWORD kPageStyle = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU;
 constexpr DWORD kPopupStyle = WS_POPUP;
 
 const DialogFrame kFrames[] = {
-    {kWelcomeTemplate, kPageStyle, 0, 0, 0, 240, 320, u""},
+    {kPageTemplate211, kPageStyle, 0, 0, 0, 240, 320, u""},
     {kPopupMenuTemplate, kPopupStyle, 0, 0, 0, 240, 100, u""},
     {kMessageWndTemplate, kPopupStyle, 0, 0, 0, 200, 100, u""},
     {IDD_READER_MAIN, kPageStyle, 0, 0, 0, 240, 320, u"Quillmere"},
+    {kPageTemplate201, kPageStyle, 0, 0, 0, 240, 320, u""},
+    {kPageTemplate202, kPageStyle, 0, 0, 0, 240, 320, u""},
+    {kPageTemplate204, kPageStyle, 0, 0, 0, 240, 320, u""},
+    {kPageTemplate210, kPageStyle, 0, 0, 0, 240, 320, u""},
 };
 
 }  // namespace

@@ -80,7 +80,7 @@ namespace {
 // be made or not, the start goes on.
 CWelcomeDlg* ShowSplash() {
     CWelcomeDlg* splash = new CWelcomeDlg();
-    splash->Create(kWelcomeTemplate, nullptr);
+    splash->Create(kPageTemplate211, nullptr);
     splash->ShowWindow(SW_SHOW);
     splash->UpdateWindow();
     return splash;

@@ -10,6 +10,8 @@
 class CRangeItem : public CUIItem {
 public:
     void SetRange(int minimum, int maximum);
+    int GetMin() const { return min; }
+    int GetMax() const { return max; }
     // Stored clamped into the range.
     void SetValue(int v);
     // The value clamped into the range (a later SetRange may have left it outside).
@@ -61,6 +63,7 @@ protected:
 class CArrowChoiceItem : public CSliderItem {
 public:
     void SetText(const std::u16string& newText) { text = newText; }
+    const std::u16string& GetText() const { return text; }
     void Draw(HDC dc, const RECT* clip, int scrollY) override;
     void OnMouseDown(POINT) override {}
     // The left half steps down, the right half up.
@@ -75,6 +78,7 @@ class CCaptionSliderItem : public CRangeItem {
 public:
     void SetCaption(const std::u16string& text) { caption = text; }
     void SetValueText(const std::u16string& text) { valueText = text; }
+    const std::u16string& GetValueText() const { return valueText; }
     void Draw(HDC dc, const RECT* clip, int scrollY) override;
     void GetTrackRect(RECT* out) override;
 

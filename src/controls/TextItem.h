@@ -20,6 +20,7 @@ public:
     void SetCaption(const std::u16string& text) { caption = text; }
     // Replaces any check picture.
     void SetValueText(const std::u16string& text);
+    const std::u16string& GetValueText() const { return valueText; }
     // Replaces any value text.
     void SetCheckState(int state);
     int GetCheckState() const { return checkState; }

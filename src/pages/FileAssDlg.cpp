@@ -152,7 +152,7 @@ BEGIN_MESSAGE_MAP(CFileAssDlg, CBaseDialog)
     ON_COMMAND(kFileAssApply, &CFileAssDlg::OnApply)
 END_MESSAGE_MAP()
 
-CFileAssDlg::CFileAssDlg(CWnd* parent) : CBaseDialog(kFileAssTemplate, parent) {
+CFileAssDlg::CFileAssDlg(CWnd* parent) : CBaseDialog(kPageTemplate211, parent) {
     iconRow.SetChecked(true);
     for (CTextItem& row : typeRows) row.SetChecked(true);
 }

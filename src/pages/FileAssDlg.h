@@ -9,6 +9,7 @@
 #include "controls/ScrollPanel.h"
 #include "controls/TextItem.h"
 #include "controls/ToolbarPanel.h"
+#include "pages/PageTemplates.h"
 
 // Whether RegisterFileType writes anything for the extension: a text-book or
 // picture-book type.
@@ -22,9 +23,6 @@ int IsFileTypeRegistered(const WCHAR* extension);
 // ours. 1 when every registry step succeeded; 0 when one failed, or for an extension
 // that is not a book or picture type (nothing is written then).
 int RegisterFileType(const WCHAR* extension, bool withIcon, bool doRegister);
-
-// The empty full-screen frame: the panels draw everything.
-constexpr UINT kFileAssTemplate = 211;
 
 // Commands of the page.
 enum FileAssCommand {

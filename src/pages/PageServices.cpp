@@ -7,4 +7,10 @@
 void InstallPageServices() {
     EngineServices& services = GetEngineServices();
     FillControlServices(services);
+    services.ShowMainMenuDlg = ShowMainMenuDlg;
+    services.ShowReadHisDlg = ShowReadHisDlg;
+    services.BrowseForBook = BrowseForBook;
+    services.BrowseForThemeFile = BrowseForThemeFile;
+    services.ShowInnerBookList = ShowInnerBookList;
+    services.ShowPicNormalSettingDlg = ShowPicNormalSettingDlg;
 }

@@ -14,7 +14,7 @@ BEGIN_MESSAGE_MAP(CWelcomeDlg, CBaseDialog)
     ON_WM_ERASEBKGND()
 END_MESSAGE_MAP()
 
-CWelcomeDlg::CWelcomeDlg() : CBaseDialog(kWelcomeTemplate, nullptr) {}
+CWelcomeDlg::CWelcomeDlg() : CBaseDialog(kPageTemplate211, nullptr) {}
 
 BOOL CWelcomeDlg::OnInitDialog() {
     InitFullScreenDialog(m_hWnd, SHIDIF_FULLSCREENNOMENUBAR);

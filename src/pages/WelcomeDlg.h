@@ -3,9 +3,8 @@
 // window builds, leaving through its transition into the first reading screen.
 
 #include "controls/BaseDialog.h"
+#include "pages/PageTemplates.h"
 
-// The empty frame of the splash page.
-constexpr UINT kWelcomeTemplate = 211;
 
 class CWelcomeDlg : public CBaseDialog {
     DECLARE_DYNAMIC(CWelcomeDlg)

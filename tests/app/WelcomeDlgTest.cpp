@@ -33,7 +33,7 @@ protected:
     RecordingWelcomeDlg* ShowSplash() {
         ShowSipButton(false);
         auto* splash = new RecordingWelcomeDlg();
-        EXPECT_TRUE(splash->Create(kWelcomeTemplate, nullptr));
+        EXPECT_TRUE(splash->Create(kPageTemplate211, nullptr));
         splash->ShowWindow(SW_SHOW);
         splash->UpdateWindow();
         theApp.splash = splash;
