@@ -170,28 +170,27 @@ BOOL CFileAssDlg::OnInitDialog() {
     AddStandardRow(list, iconRow, kFileAssIconOption);
     bookHeading.SetTitle(u"小说格式");
     AddStandardRow(list, bookHeading, 0, headingHeight);
-    for (int i = 0; i < kTypeCount; ++i) {
-        const FileTypeRow& type = kTypeRows[i];
-        if (!type.book) continue;
-        typeRows[i].SetCaption(type.caption);
-        typeRows[i].ShowArrow(false);
-        if (IsTextBookFile(type.extension)) AddStandardRow(list, typeRows[i], kFileAssFirstType + i);
-    }
+    AddTypeRows(true);
     pictureHeading.SetTitle(u"图片格式");
     AddStandardRow(list, pictureHeading, 0, headingHeight);
-    for (int i = 0; i < kTypeCount; ++i) {
-        const FileTypeRow& type = kTypeRows[i];
-        if (type.book) continue;
-        typeRows[i].SetCaption(type.caption);
-        typeRows[i].ShowArrow(false);
-        AddStandardRow(list, typeRows[i], kFileAssFirstType + i);
-    }
+    AddTypeRows(false);
     CreateStandardButtonBar(bottomBar, CToolbarPanel::kControlId);
     bottomBar.bar.SetButton(0, u"返 回", IDOK);
     bottomBar.bar.SetButton(2, u"关 联", kFileAssApply);
     ReadStates();
     FinishStandardPage(list, &bottomBar, &iconRow, kLockWhenRowsFit);
     return TRUE;
+}
+
+void CFileAssDlg::AddTypeRows(bool books) {
+    for (int i = 0; i < kTypeCount; ++i) {
+        const FileTypeRow& type = kTypeRows[i];
+        if (type.book != books) continue;
+        typeRows[i].SetCaption(type.caption);
+        typeRows[i].ShowArrow(false);
+        // A book type the reader does not open (PDB, RAR) gets no row.
+        if (!books || IsTextBookFile(type.extension)) AddStandardRow(list, typeRows[i], kFileAssFirstType + i);
+    }
 }
 
 HBITMAP CFileAssDlg::CreateSnapshot() { return RenderSnapshot(&list, &bottomBar, nullptr); }

@@ -53,6 +53,8 @@ protected:
     afx_msg void OnApply();
     DECLARE_MESSAGE_MAP()
 
+    // The switch rows of the book types (those the reader opens) or of the picture types.
+    void AddTypeRows(bool books);
     // Each type's switch from the registry; the icon option keeps its state.
     void ReadStates();
     void UpdateSwitchImages();
