@@ -1,7 +1,6 @@
 #include "pages/FileAssDlg.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 #include "books/FileSystem.h"
