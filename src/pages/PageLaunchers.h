@@ -97,3 +97,6 @@ int ShowToolbarSettingDlg(CReaderEngine* engine, int mode, CWnd* parent);
 // reload its items.
 int ShowTextToolbarSettingDlg(CReaderEngine* engine, CWnd* parent);
 int ShowPictureToolbarSettingDlg(CReaderEngine* engine, CWnd* parent);
+
+// File associations: the page of switches per book and picture type.
+int ShowFileAssDlg(CReaderEngine* engine, CWnd* parent);
