@@ -10,6 +10,8 @@
 
 class CReaderEngine;
 class CWnd;
+struct ImageLink;
+
 struct FXRecord;
 
 // The main menu (reader function 121).
@@ -49,6 +51,27 @@ int ShowTxtGestureSettingDlg(CReaderEngine* engine, CWnd* parent);
 int ShowPicNormalSettingDlg(CReaderEngine* engine, CWnd* parent);
 int ShowSlidePlaySettingDlg(CReaderEngine* engine, CWnd* parent);
 
+// The picture preview: a picture of the book's text over its place on the page, until
+// the reader closes it.
+int ShowImagePreview(CReaderEngine* engine, ImageLink* picture, const RECT* source, CWnd* parent);
+
+// Bookmarks, chapters and the CHM contents: 1 when a bookmark or chapter was opened
+// (the caller then closes its menu), else 2; without an open book 2 at once.
+int ShowBookmarkDlg(CReaderEngine* engine, CWnd* parent);
+// A CHM book shows its contents tree instead, and that page's result is returned.
+int ShowChapterDlg(CReaderEngine* engine, CWnd* parent);
+// IDOK when a topic was opened. The contents belong to the open book; current (may be
+// null) is the topic read now; chmPath is the file whose topics they are.
+int ShowChmChapterDlg(CReaderEngine* engine, TocList* contents, const std::u16string& chmPath, int flag,
+                      const TocEntry* current);
+
+// The search bar and the progress panel over the page being read; both need a book.
+int ShowSearchDlg(CReaderEngine* engine, CWnd* parent);
+int ShowProgressDlg(CReaderEngine* engine, CWnd* parent);
+
+// The Meizu M8's general page: nothing opens it.
+int ShowAppM8GlobSettingDlg(CReaderEngine* engine, CWnd* parent);
+
 // Quick settings: the panel of the most used settings over the page (needs a book).
 int ShowQuickSettingDlg(CReaderEngine* engine, CWnd* parent);
 
@@ -74,3 +97,6 @@ int ShowToolbarSettingDlg(CReaderEngine* engine, int mode, CWnd* parent);
 // reload its items.
 int ShowTextToolbarSettingDlg(CReaderEngine* engine, CWnd* parent);
 int ShowPictureToolbarSettingDlg(CReaderEngine* engine, CWnd* parent);
+
+// File associations: the page of switches per book and picture type.
+int ShowFileAssDlg(CReaderEngine* engine, CWnd* parent);
