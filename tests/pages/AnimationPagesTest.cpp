@@ -36,7 +36,7 @@ TEST_F(AnimationPages, ChoosingAnEffectTakesItsDefaultsAndTheSlidersThenKeepTheE
     Post(kFxSpeedCommand);
     With<CAniFXSettingDlg>([](CAniFXSettingDlg& page) { page.GetFramesRow().SetValue(44); });
     Post(kFxFramesCommand);
-    Shot("effect-editor-480x640");
+    ShotStep("effect-editor-480x640");
     Post(IDCANCEL);  // only refreshes
     With<CAniFXSettingDlg>([](CAniFXSettingDlg& page) {
         EXPECT_EQ(page.GetSpeedText(), u"33 ms");
@@ -100,7 +100,7 @@ TEST_F(AnimationPages, DiscardingRestoresEveryRecordAndTheSoundAlsoEditsMadeInTh
     With<CAppAniSettingDlg>([](CAppAniSettingDlg& page) {
         EXPECT_EQ(page.TextRowOf(kPageSoundCommand)->GetCheckState(), kCheckSwitchOff);
     });
-    Shot("transitions-page-480x640");
+    ShotStep("transitions-page-480x640");
     Post(kFirstAnimationCommand + kFxTxtNextPage);
     Post(kFxFirstTypeCommand + kTransitionPaperForward);
     Post(IDOK);

@@ -38,7 +38,7 @@ protected:
 TEST_F(FontPages, BackHandsTheCopyToTheEngineAndCancelDiscardsIt) {
     Font().size = 16;
     With<CFontSettingDlg>([](CFontSettingDlg& page) { page.GetCopy().textStyle.font.size = 24; });
-    Shot("font-setting-480x640");
+    ShotStep("font-setting-480x640");
     Post(IDCANCEL);
     EXPECT_EQ(ShowFontSettingDlg(&engine, nullptr), IDCANCEL);
     EXPECT_EQ(Font().size, 16);
@@ -109,7 +109,7 @@ TEST_F(FontPages, TheTemplateCycleVisitsThirteenTemplatesAndReturnsToTheColourAt
             names.push_back(kColourTemplates[page.GetTemplateIndex()].name);
             values.push_back({page.GetChannel(0).GetValue(), page.GetChannel(1).GetValue(), page.GetChannel(2).GetValue()});
         });
-        if (i == 0) Shot("colour-editor-background-480x640");
+        if (i == 0) ShotStep("colour-editor-background-480x640");
     }
     Post(IDOK);
     CFontDemoDlg editor(nullptr);
@@ -137,7 +137,7 @@ TEST_F(FontPages, TheFontColourSlidersWriteTheCopysFontColour) {
         page.GetChannel(0).SetValue(200);
     });
     Post(1030);
-    Shot("colour-editor-font-480x640");
+    ShotStep("colour-editor-font-480x640");
     Post(IDOK);
     With<CFontSettingDlg>([](CFontSettingDlg& page) {
         EXPECT_EQ(page.GetCopy().textStyle.font.colour, (RGBColour{200, 2, 3, 0}));
@@ -162,7 +162,7 @@ TEST_F(FontPages, TheFontListSelectsTheCurrentFamilyAndAnActivatedEntryBecomesTh
         for (int i = 0; i < list.GetList().GetCount(); ++i) vertical |= list.GetList().GetEntry(i)->text[0] == u'@';
         list.GetList().SetSelection(0);
     });
-    Shot("font-list-480x640");
+    ShotStep("font-list-480x640");
     Post(CFontNameListDlg::kListCommand);
     std::u16string first;
     With<CFontNameListDlg>([&](CFontNameListDlg& list) { first = list.GetList().GetEntry(0)->text; });
@@ -182,7 +182,7 @@ TEST_F(FontPages, SavingATypedNameWritesTheThemeWithThePagesEdits) {
         page.RunMoreCommand(kSaveThemeCommand);
     });
     Play("idle 0\n");
-    Shot("theme-name-480x640");
+    ShotStep("theme-name-480x640");
     Play("text 我的主题  \nidle 0\n");
     Post(IDOK);
     Post(IDCANCEL);

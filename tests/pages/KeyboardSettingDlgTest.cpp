@@ -26,7 +26,7 @@ TEST_F(KeyPages, KeyRowsShowTheirFunctionsGreyUntilChangedAndRedAfter) {
         EXPECT_EQ(page.GetWorkingMap().functions[Index(VK_LEFT)], kFnPreviousPage);
     });
     Play("idle 0\n");
-    Shot("key-mapping-480x640");
+    ShotStep("key-mapping-480x640");
     Post(VK_LEFT);  // the function list for "左"
     With<CKeyFunListDlg>([&](CKeyFunListDlg& list) {
         EXPECT_EQ(list.function, kFnPreviousPage);
@@ -44,7 +44,7 @@ TEST_F(KeyPages, KeyRowsShowTheirFunctionsGreyUntilChangedAndRedAfter) {
         EXPECT_EQ(page.GetWorkingMap().functions[Index(VK_LEFT)], kFnBookmarks);
         EXPECT_EQ(TextKeys().functions[Index(VK_LEFT)], kFnPreviousPage) << "the engine's map waits for 返 回";
     });
-    Shot("key-mapping-changed-480x640");
+    ShotStep("key-mapping-changed-480x640");
     Post(IDOK);
     EXPECT_EQ(ShowKeyboardSettingDlg(&engine, kKeyModeText, nullptr), IDOK);
     EXPECT_EQ(TextKeys().functions[Index(VK_LEFT)], kFnBookmarks);
@@ -106,7 +106,7 @@ TEST_F(KeyPages, AKeyMappedToNothingOpensTheListOnTheNoneRow) {
         for (int id = kFirstNamedFunction; id <= kLastReaderFunction; ++id)
             EXPECT_EQ(list.GetFunctionRow(id).GetCheckState(), kCheckNone) << id;
     });
-    Shot("function-list-text-480x640");
+    ShotStep("function-list-text-480x640");
     Post(kKeyFunListBackCommand);
     ShowKeyFunListDlg(&engine, kKeyModeText, &none, nullptr);
     EXPECT_EQ(none, kFnNone);
@@ -131,7 +131,7 @@ TEST_F(KeyPages, PictureModeEditsThePictureKeysAndNamesFunction125ForInnerBooks)
     engine.GetSettings().pictureKeyMap.SetPictureDefaults();
     Post(VK_RIGHT);
     With<CKeyFunListDlg>([](CKeyFunListDlg& list) { EXPECT_EQ(list.mode, kKeyModePicture); });
-    Shot("function-list-pictures-480x640");
+    ShotStep("function-list-pictures-480x640");
     Post(kFnZoomIn);
     Post(kKeyFunListBackCommand);
     Post(IDOK);

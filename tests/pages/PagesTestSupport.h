@@ -166,8 +166,8 @@ inline RowState StateOf(CSettingsPage* page, int command) {
 }
 
 // A page test with the program's pages and pop-ups in the engine's table and a host
-// window for the engine, with a text book to open and ways to reach the page (or
-// pop-up) that runs when the script comes to a step.
+// window for the engine, with a text book to open and steps that reach the page (or
+// pop-up) that runs when the script comes to them.
 class ReaderPageTest : public PageTest {
 protected:
     ReaderPageTest() {
@@ -184,13 +184,6 @@ protected:
         ASSERT_TRUE(engine.OpenBookAt(folder.Device("book.txt").c_str(), &at));
     }
 
-    // The page (or pop-up) that is active now, as its class; null when another runs.
-    template <class Page>
-    static Page* Current() {
-        HWND active = ::GetActiveWindow();
-        if (!active) return nullptr;
-        return dynamic_cast<Page*>(CWnd::FromHandlePermanent(::GetAncestor(active, GA_ROOT)));
-    }
     // Posts a command to the page that is active when the script reaches this step.
     void Post(int command) {
         Then([command] {
@@ -208,9 +201,9 @@ protected:
             action(*page);
         });
     }
-    void Shot(const std::string& name) { Play("shot " + ShotPath(name) + "\n"); }
+    // A screenshot when the script comes to this step.
+    void ShotStep(const std::string& name) { Play("shot " + ShotPath(name) + "\n"); }
 
-    ScopedEngineServices services;
     HostWindow host;
 };
 

@@ -44,7 +44,7 @@ TEST_F(QuickSettings, OpensOnTheStoredCategoryWithItsRowAndValue) {
         EXPECT_EQ(window.bottom, 640) << "a panel along the bottom of the screen";
         EXPECT_GT(window.top, 0);
     });
-    Shot("quick-settings-gap-480x640");
+    ShotStep("quick-settings-gap-480x640");
     Post(IDOK);
     EXPECT_EQ(ShowQuickSettingDlg(&engine, nullptr), IDOK);
 }
@@ -58,7 +58,7 @@ TEST_F(QuickSettings, SizeChangesApplyAtOnceAndDiscardingRestoresThem) {
         EXPECT_EQ(page.GetValueCaption(), u"28 像素");
         sizeWhileOpen = Font().size;
     });
-    Shot("quick-settings-size-480x640");
+    ShotStep("quick-settings-size-480x640");
     Post(IDCANCEL);  // 放弃修改
     EXPECT_EQ(ShowQuickSettingDlg(&engine, nullptr), IDCANCEL);
     EXPECT_EQ(sizeWhileOpen, 28);

@@ -48,7 +48,7 @@ TEST_F(ToolbarEditor, AddedFunctionsGoBeforeTheLastAndRemovedOnesBackToTheEndOfT
     TextBar() = {kFnMainMenu, kFnSearch, kFnExit};
     Add(kFnChapters);
     ExpectWorking({kFnMainMenu, kFnSearch, kFnChapters, kFnExit});
-    Shot("toolbar-editor-480x640");
+    ShotStep("toolbar-editor-480x640");
     Post(kFnSearch);  // a tap on its preview icon
     ExpectWorking({kFnMainMenu, kFnChapters, kFnExit});
     With<CToolbarSettingDlg>([](CToolbarSettingDlg& page) {
@@ -107,7 +107,7 @@ TEST_F(ToolbarEditor, ClearingLeavesTheTwoFixedFunctionsAndOffersEveryOther) {
         for (int i = 0; i < list.GetCount(); ++i) offered.push_back(int(list.GetEntry(i)->data));
         EXPECT_EQ(offered, (std::vector<int>{117, 119, 120, 122, 123, 124, 125, 127, 137, 138, 139, 140, 141, 142}));
     });
-    Shot("toolbar-editor-pictures-cleared-480x640");
+    ShotStep("toolbar-editor-pictures-cleared-480x640");
     bool asked = false;
     Post(kToolbarBackCommand);
     AnswerQuestion(IDNO, &asked);
