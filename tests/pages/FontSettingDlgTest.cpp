@@ -260,6 +260,25 @@ TEST_F(FontPages, LoadingAThemeReplacesThePagesEdits) {
     EXPECT_EQ(Font().size, 40) << "a loaded theme is the engine's at once";
 }
 
+TEST_F(FontPages, TheBackgroundPictureIsChosenFromTheFolderOfTheOneInUse) {
+    std::u16string paper = OnCard("pics/paper.bmp", qmtest::MakeBmp(8, 8, [](int, int) { return 0xE0D0B0u; }));
+    std::u16string stone = OnCard("pics/stone.bmp", qmtest::MakeBmp(8, 8, [](int, int) { return 0x808080u; }));
+    Background().SetImage(paper);
+    Post(kBackgroundImageCommand);
+    Play("key DOWN\nidle 0\nkey RETURN\nidle 0\n");  // the file after the one preselected
+    std::u16string chosen;
+    With<CFontSettingDlg>([&](CFontSettingDlg& page) {
+        chosen = page.GetCopy().textStyle.background.image;
+        EXPECT_TRUE(page.GetCopy().textStyle.background.useImage);
+        EXPECT_EQ(page.TextRowOf(kBackgroundImageCommand)->GetValueText(), u"启用");
+        EXPECT_EQ(page.TextRowOf(kBackgroundColourCommand)->GetValueText(), u"无");
+    });
+    Post(IDOK);
+    ShowFontSettingDlg(&engine, nullptr);
+    EXPECT_EQ(chosen, stone);
+    EXPECT_EQ(Background().image, stone);
+}
+
 TEST_F(FontPages, RestoringTheDefaultThemeWorksOnTheEngineAtOnce) {
     Font().size = 44;
     Background().SetColour(1, 1, 1, 0);
