@@ -7,9 +7,9 @@
 
 namespace {
 
-using qmtest::PageTest;
+using qmtest::BookPageTest;
 
-class BookmarkPage : public PageTest {
+class BookmarkPage : public BookPageTest {
 protected:
     // A book with a bookmark at each of the positions.
     void OpenWithBookmarks(const std::vector<int>& positions) {

@@ -10,12 +10,12 @@
 
 namespace {
 
-using qmtest::PageTest;
+using qmtest::BookPageTest;
 
 const std::vector<std::u16string> kScanRows{u"按 第XX卷 生成", u"按 第XX章 生成", u"按 第XX回 生成",
                                             u"按 第XX集 生成", u"按 第XX节 生成", u"放弃返回"};
 
-class ChapterPage : public PageTest {
+class ChapterPage : public BookPageTest {
 protected:
     void OpenNovel(int position = 0) {
         book = GbkBook("小说.txt", qmtest::ChapterText(6));

@@ -8,9 +8,9 @@
 
 namespace {
 
-using qmtest::PageTest;
+using qmtest::BookPageTest;
 
-class ChmContentsPage : public PageTest {
+class ChmContentsPage : public BookPageTest {
 protected:
     static CChmChapterDlg* Page() { return Active<CChmChapterDlg>(); }
     static TocList Contents(const std::vector<int>& levels) {

@@ -7,7 +7,7 @@
 
 namespace {
 
-using qmtest::PageTest;
+using qmtest::BookPageTest;
 using qmtest::ShotPath;
 
 struct ShotCase {
@@ -15,7 +15,7 @@ struct ShotCase {
     int style;
 };
 
-class PageScreenshots : public PageTest, public ::testing::WithParamInterface<ShotCase> {
+class PageScreenshots : public BookPageTest, public ::testing::WithParamInterface<ShotCase> {
 protected:
     void SetUp() override {
         const ShotCase c = GetParam();

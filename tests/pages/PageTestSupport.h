@@ -17,9 +17,9 @@
 
 namespace qmtest {
 
-class PageTest : public DialogTest {
+class BookPageTest : public DialogTest {
 protected:
-    PageTest() {
+    BookPageTest() {
         engine.Initialize();
         engine.SetTextArea(200, 200);
     }

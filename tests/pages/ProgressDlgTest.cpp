@@ -11,9 +11,9 @@
 
 namespace {
 
-using qmtest::PageTest;
+using qmtest::BookPageTest;
 
-class ProgressPanel : public PageTest {
+class ProgressPanel : public BookPageTest {
 protected:
     void OpenNovel(bool withChapters) {
         ASSERT_TRUE(Open(GbkBook("进度.txt", qmtest::ChapterText(10))));

@@ -11,7 +11,7 @@
 
 namespace {
 
-using qmtest::PageTest;
+using qmtest::BookPageTest;
 
 // Filler between the hits: 40 lines of 19 characters (40 bytes each in GBK with CR LF).
 std::u16string Filler() {
@@ -23,7 +23,7 @@ std::u16string Filler() {
 constexpr int kFillerBytes = 40 * 40;
 constexpr int kHitBytes = 4;  // "山雨" in GBK
 
-class SearchBar : public PageTest {
+class SearchBar : public BookPageTest {
 protected:
     void SetUp() override {
         // Hits at kFillerBytes, 2 * kFillerBytes + 4 and 3 * kFillerBytes + 8.
