@@ -114,7 +114,6 @@ void CSearchDlg::Relayout() {
     int leftmost = client.right;
     for (const RECT& zone : zones)
         if (!IsEmptyRect(zone) && zone.left < leftmost) leftmost = zone.left;
-    work = RECT{client.left, client.top, leftmost, client.bottom};
     int margin = ScaleX(3);
     CSkinElement* frame = GetCurrentUIStyle()->GetEditBoxImage();
     int cx = 0, cy = 0;
