@@ -8,6 +8,7 @@
 #include "controls/ScreenMetrics.h"
 #include "engine/WinCEReaderEngine.h"
 #include "pages/PageTestSupport.h"
+#include "platform/shell/Shell.h"
 
 namespace {
 
@@ -208,6 +209,28 @@ TEST_F(SearchBar, ClosingWithoutHavingMovedAsksNothing) {
     Play("key ESCAPE\n");
     EXPECT_EQ(Run(), IDOK);
     EXPECT_EQ(question, u"");
+}
+
+TEST_F(SearchBar, TheInputPanelRisesAboveTheBarAndTheInputMethodOpensWhileItIsActive) {
+    SIPINFO info{};
+    info.cbSize = sizeof info;
+    BOOL imeOpen = FALSE;
+    Play("idle 0\n");
+    Then([&] {
+        SHSipInfo(SPI_GETSIPINFO, 0, &info, 0);
+        HIMC context = ImmGetContext(Bar()->m_hWnd);
+        imeOpen = ImmGetOpenStatus(context);
+        ImmReleaseContext(Bar()->m_hWnd, context);
+    });
+    Play("key ESCAPE\n");
+    Run();
+    EXPECT_TRUE(info.fdwFlags & SIPF_ON);
+    EXPECT_EQ(info.rcSipRect.bottom, 640 - GetStdHeight(kStdHeightIconToolbar));
+    EXPECT_TRUE(imeOpen);
+    SIPINFO after{};
+    after.cbSize = sizeof after;
+    SHSipInfo(SPI_GETSIPINFO, 0, &after, 0);
+    EXPECT_FALSE(after.fdwFlags & SIPF_ON);  // forced down when the text box lost the focus
 }
 
 TEST_F(SearchBar, EnterSearchesAndThenStepsToTheNextHit) {
