@@ -7,7 +7,7 @@
 //   transition the drawing cost per frame (the clock is virtual: its pacing sleeps cost
 //   nothing);
 //   the peak resident memory after paging through 1000 pages, the 200 MB book against
-//   the 1 MB book;
+//   the 1 MB text twice over (the 1 MB book alone has fewer pages);
 //   and the peak resident memory of the reader in a real window (SDL) under a display,
 //   an Xvfb server of its own when there is none.
 // The books and program folders live in a temporary folder removed afterwards.
@@ -177,6 +177,10 @@ int main() {
     std::string chunk = qmtest::IconvEncode("GBK", qmtest::NovelText(options));
     fs::path small = work / "small.txt", large = work / "large.txt";
     WriteText(small, chunk);
+    // The 1 MB book ends before 1000 pages at this screen size: the memory after 1000
+    // pages is compared on the same text twice over.
+    fs::path smallPaged = work / "small-paged.txt";
+    WriteText(smallPaged, chunk + chunk);
     {
         std::ofstream out(large, std::ios::binary);
         while (double(out.tellp()) < 200 * kMegabyte) out << chunk;
@@ -207,7 +211,8 @@ int main() {
     for (int r = 0; r < kRuns; ++r) {
         Run idle = RunProgram(work, Launch{large.string(), "", noTransition, "headless", ""});
         Run paged = RunProgram(work, Launch{large.string(), KeyScript(kPages), noTransition, "headless", ""});
-        Run pagedSmall = RunProgram(work, Launch{small.string(), KeyScript(kPages), noTransition, "headless", ""});
+        Run pagedSmall =
+            RunProgram(work, Launch{smallPaged.string(), KeyScript(kPages), noTransition, "headless", ""});
         ok = ok && idle.ok && paged.ok && pagedSmall.ok;
         double extra = (paged.wallMs - paged.firstPageMs) - (idle.wallMs - idle.firstPageMs);
         perKey.push_back(extra / kPages);
@@ -235,9 +240,9 @@ int main() {
 
     double memLarge = *std::max_element(peakLarge.begin(), peakLarge.end());
     double memSmall = *std::max_element(peakSmall.begin(), peakSmall.end());
-    std::printf("peak memory after %d pages: 1 MB book %.1f MB, 200 MB book %.1f MB (target <= 32 MB: %s; "
-                "<= 1.1x the 1 MB book: %.2fx, %s)\n",
-                kPages, memSmall, memLarge, Verdict(memLarge <= 32), memSmall > 0 ? memLarge / memSmall : 0,
+    std::printf("peak memory after %d pages: %.1f MB book %.1f MB, 200 MB book %.1f MB (target <= 32 MB: %s; "
+                "<= 1.1x the small book: %.2fx, %s)\n",
+                kPages, double(fs::file_size(smallPaged)) / kMegabyte, memSmall, memLarge, Verdict(memLarge <= 32), memSmall > 0 ? memLarge / memSmall : 0,
                 Verdict(memSmall > 0 && memLarge <= 1.1 * memSmall));
 
     // The reader in a window.

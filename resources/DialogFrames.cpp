@@ -2,9 +2,11 @@
 
 #include "controls/MessageWnd.h"
 #include "controls/PopMenuWnd.h"
-#include "pages/PageTemplates.h"
 #include "pages/ChmChapterDlg.h"
+#include "pages/PageTemplates.h"
+#include "pages/SaveThemeDlg.h"
 #include "pages/SearchDlg.h"
+#include "platform/afx/Edit.h"
 #include "platform/win/WinUser.h"
 
 namespace {
@@ -21,6 +23,10 @@ const DialogControl kChmChapterControls[] = {
     {WC_TREEVIEW, kChmTreeId,
      WS_VISIBLE | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_DISABLEDRAGDROP | TVS_SHOWSELALWAYS,
      0, 0, 240, 200}};
+// The edit box of the theme-name page.
+const DialogControl kSaveThemeControls[] = {
+    {WC_EDIT, CSaveThemeDlg::kNameEditId, WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_LEFT | ES_AUTOHSCROLL, 10, 60, 220, 18},
+};
 
 const DialogFrame kFrames[] = {
     {kPageTemplate211, kPageStyle, 0, 0, 0, 240, 320, u""},
@@ -29,7 +35,11 @@ const DialogFrame kFrames[] = {
     {IDD_READER_MAIN, kPageStyle, 0, 0, 0, 240, 320, u"Quillmere"},
     {kPageTemplate201, kPageStyle, 0, 0, 0, 240, 320, u""},
     {kPageTemplate202, kPageStyle, 0, 0, 0, 240, 320, u""},
+    {kPageTemplate203, kPageStyle, 0, 0, 0, 240, 320, u""},
     {kPageTemplate204, kPageStyle, 0, 0, 0, 240, 320, u""},
+    {kPageTemplate205, kPageStyle, 0, 0, 0, 240, 320, u""},
+    // The theme-name page, built around its edit box.
+    {kPageTemplate209, kPageStyle, 0, 0, 0, 240, 320, u"", kSaveThemeControls, 1},
     {kPageTemplate210, kPageStyle, 0, 0, 0, 240, 320, u""},
     {kPageTemplate208, kPopupStyle, 0, 0, 0, 240, 30, u"", kSearchControls, 1},
     {kPageTemplate212, kPageStyle, 0, 0, 0, 240, 320, u"", kChmChapterControls, 1},

@@ -126,7 +126,15 @@ bool CReaderCore::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-void CReaderCore::OnKeyUp(UINT virtualKey, UINT) { engine.OnKey(int(virtualKey)); }
+void CReaderCore::OnKeyUp(UINT virtualKey, UINT) {
+    // A key pressed while a page of the program was coming up over the host is still
+    // queued for the host when the page's loop runs: it is not for the reading screen
+    // behind the page (a page key at the end of the book would open the end menu again
+    // inside the open one, and so on for every key).
+    HWND host = engine.GetHostWindow();
+    if (host && !IsWindowEnabled(host)) return;
+    engine.OnKey(int(virtualKey));
+}
 
 void CReaderCore::OnPenUp(UINT flags, int x, int y) { engine.OnPenUp(flags, x, y); }
 

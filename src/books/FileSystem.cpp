@@ -127,7 +127,8 @@ int CFileSystem::ListFolder(const WCHAR* folder, FileList& list, FileNameFilter 
     bool root = folder[1] == 0 && (folder[0] == u'\\' || folder[0] == u'/');
     std::u16string search = root ? std::u16string(pattern) : folder + std::u16string(pattern);
     WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW(search.c_str(), &data);
+    // Only names and folders count here: the status of each file is not asked for.
+    HANDLE find = FindFirstFileExW(search.c_str(), FindExInfoNameAndKind, &data, FindExSearchNameMatch, nullptr, 0);
     if (find == INVALID_HANDLE_VALUE) return 0;
     do {
         bool isFolder = data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;

@@ -28,14 +28,19 @@ bool IsValidThemeName(const WCHAR* name) {
     return true;
 }
 
-BOOL GetThemeFolderPath(CFileSystem& fileSystem, std::u16string& path, const WCHAR* name) {
-    path.clear();
-    if (!IsValidThemeName(name)) return FALSE;
-    std::u16string themes = fileSystem.GetAppFolderPath(kThemesFolder);
-    std::u16string folder = themes + u"\\" + name;
+bool IsAcceptedThemeName(CFileSystem& fileSystem, const WCHAR* name) {
+    if (!IsValidThemeName(name)) return false;
+    std::u16string folder = fileSystem.GetAppFolderPath(kThemesFolder) + u"\\" + name;
     // The theme file is the longest path the folder must hold (a picture's name is
     // checked when it is copied).
-    if (folder.size() + WideStrLen(kThemeFileName) > kMaxThemePathChars) return FALSE;
+    return folder.size() + WideStrLen(kThemeFileName) <= kMaxThemePathChars;
+}
+
+BOOL GetThemeFolderPath(CFileSystem& fileSystem, std::u16string& path, const WCHAR* name) {
+    path.clear();
+    if (!IsAcceptedThemeName(fileSystem, name)) return FALSE;
+    std::u16string themes = fileSystem.GetAppFolderPath(kThemesFolder);
+    std::u16string folder = themes + u"\\" + name;
     path = folder;
     return EnsureFolder(fileSystem, themes) && EnsureFolder(fileSystem, folder);
 }

@@ -17,6 +17,8 @@ constexpr size_t kMaxThemePathChars = MAX_PATH - 1;
 // A name the user typed can only be one folder name: not empty, not "." or "..", and
 // without \ / : * ? " < > | or control characters.
 bool IsValidThemeName(const WCHAR* name);
+// A valid name whose theme file's path is not too long: one that can be saved.
+bool IsAcceptedThemeName(CFileSystem& fileSystem, const WCHAR* name);
 
 // path = the theme's folder; the folder (and "\Themes", so that the first theme of a
 // fresh program folder can be saved at all) is created when missing. FALSE

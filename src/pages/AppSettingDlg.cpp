@@ -17,6 +17,7 @@ const SettingsPageLayout& CAppSettingDlg::PageLayout() {
         {
             SubPageRow(u"常规设置", 21000).Opening(ShowAppGlobSettingDlg),
             SubPageRow(u"界面风格设置", 21004).WithFixedText(u"程序外观").Opening(ShowAppStyleSettingDlg),
+            SubPageRow(u"动画音效设置", 21001).WithFixedText(u"速度可调").Opening(ShowAppAniSettingDlg),
         },
         CBaseDialog::kLockWhenRowsFit);
     return layout;

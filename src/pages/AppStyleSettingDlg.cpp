@@ -1,6 +1,8 @@
 #include "pages/AppStyleSettingDlg.h"
 
 #include "controls/RangeItems.h"
+#include "books/FileProvider.h"
+#include "books/FileSystem.h"
 #include "engine/ReaderEngine.h"
 #include "graphics/UIStyle.h"
 #include "pages/PageLaunchers.h"
@@ -10,6 +12,7 @@ IMPLEMENT_DYNAMIC(CAppStyleSettingDlg, CSettingsPage)
 BEGIN_MESSAGE_MAP(CAppStyleSettingDlg, CSettingsPage)
     ON_COMMAND_RANGE(IDOK, IDOK, &CAppStyleSettingDlg::OnPageCommand)
     ON_COMMAND_RANGE(kStyleTypeCommand, kStyleTypeCommand, &CAppStyleSettingDlg::OnPageCommand)
+    ON_COMMAND_RANGE(kLoadSkinCommand, kLoadSkinCommand, &CAppStyleSettingDlg::OnPageCommand)
 END_MESSAGE_MAP()
 
 const SettingsPageLayout& CAppStyleSettingDlg::PageLayout() {
@@ -18,6 +21,8 @@ const SettingsPageLayout& CAppStyleSettingDlg::PageLayout() {
         u"界面风格设置",
         {
             ArrowChoiceRow(kStyleTypeCommand, kRangeUIStyleType),
+            HeadingRow(u"工具"),
+            SubPageRow(u"装载外部界面风格", kLoadSkinCommand),
         },
         {PageButton{u"返 回", IDOK}},
     };
@@ -35,11 +40,25 @@ void CAppStyleSettingDlg::UpdateItems() {
 }
 
 bool CAppStyleSettingDlg::OnOwnCommand(int command) {
+    if (command == kLoadSkinCommand) {
+        ChooseSkinFile();
+        return true;
+    }
     if (command != kStyleTypeCommand) return false;
     auto* choice = dynamic_cast<CArrowChoiceItem*>(RowItem(0));
     CreateUIStyle(choice->GetValue(), nullptr);
     if (owner) owner->NotifyBackgroundChanged(0);
     return true;
+}
+
+void CAppStyleSettingDlg::ChooseSkinFile() {
+    if (!owner) return;
+    CFileSystem* files = owner->GetProvider()->GetFileSystem();
+    std::u16string folder = files->GetAppFolderPath(u"\\Skins");
+    std::u16string chosen;
+    if (!BrowseForSkinFile(folder.c_str(), u"Skin.qms", &chosen, owner)) return;
+    CreateUIStyle(kUIStyleSkinFile, chosen.c_str());
+    owner->NotifyBackgroundChanged(0);
 }
 
 int ShowAppStyleSettingDlg(CReaderEngine* engine, CWnd* parent) {

@@ -5,6 +5,7 @@
 #include "pages/SettingsPage.h"
 
 constexpr int kStyleTypeCommand = 990;
+constexpr int kLoadSkinCommand = 22793;
 
 class CAppStyleSettingDlg : public CSettingsPage {
     DECLARE_DYNAMIC(CAppStyleSettingDlg)
@@ -17,4 +18,8 @@ public:
 protected:
     DECLARE_MESSAGE_MAP()
     bool OnOwnCommand(int command) override;
+
+private:
+    // A skin file chosen in the program's "\Skins" folder becomes the current style.
+    void ChooseSkinFile();
 };

@@ -21,9 +21,9 @@ BEGIN_MESSAGE_MAP(CListPageDlg, CBaseDialog)
     ON_WM_PAINT()
 END_MESSAGE_MAP()
 
-CListPageDlg::CListPageDlg(CWnd* parent) : CBaseDialog(kPageTemplate211, parent) {}
+CListPageDlg::CListPageDlg(CWnd* parent, UINT templateId) : CBaseDialog(templateId, parent) {}
 
-bool CListPageDlg::BuildListPage() {
+bool CListPageDlg::BuildListPage(UINT barId) {
     InitFullScreenDialog(m_hWnd, SHIDIF_FULLSCREENNOMENUBAR);
     FitToScreen();
     RECT client;
@@ -31,7 +31,7 @@ bool CListPageDlg::BuildListPage() {
     if (!listPanel.Create(client, CScrollPanel::kControlId, this)) return false;
     list.SetCommand(kListRowCommand);
     listPanel.AddItem(&list);
-    if (!bottomBar.Create(client, CToolbarPanel::kSecondControlId, this)) return false;
+    if (!bottomBar.Create(client, barId, this)) return false;
     PlaceParts();
     return true;
 }

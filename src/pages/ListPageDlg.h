@@ -36,7 +36,7 @@ class CListPageDlg : public CBaseDialog {
     DECLARE_DYNAMIC(CListPageDlg)
 
 public:
-    explicit CListPageDlg(CWnd* parent);
+    explicit CListPageDlg(CWnd* parent, UINT templateId = kPageTemplate211);
 
     HBITMAP CreateSnapshot() override;
     // The title in its bounds.
@@ -54,9 +54,9 @@ protected:
     afx_msg void OnPaint();
     DECLARE_MESSAGE_MAP()
 
-    // Full screen, the title, the panel with its list and the bottom bar (id 2002) in
-    // place; false when a panel cannot be made.
-    bool BuildListPage();
+    // Full screen, the title, the panel with its list and the bottom bar (2002 unless
+    // told) in place; false when a panel cannot be made.
+    bool BuildListPage(UINT barId = CToolbarPanel::kSecondControlId);
     void SetTitleText(const std::u16string& text);
     // Before a refill: no rows, the panel at the top.
     void ClearList();

@@ -41,6 +41,9 @@ const MainMenuRowSpec kMainMenuRows[] = {
     {false, u"书目章节", kFnChapters, kPresentForText, kEnabledWhenOpen},
     {false, nullptr, kFnInnerBookList, kPresentForInnerList, kEnabledAlways},
     {true, u"设    置", 0, kPresentAlways, kEnabledAlways},
+    {false, u"系统设置", kMenuSystemSettings, kPresentAlways, kEnabledAlways},
+    {false, u"小说设置", kMenuTextSettings, kPresentAlways, kEnabledAlways},
+    {false, u"图片设置", kMenuPictureSettings, kPresentAlways, kEnabledAlways},
     {false, u"快捷设置", kFnQuickSettings, kPresentAlways, kEnabledWhenOpen},
     {false, u"日夜模式设置", kFnDayNight, kPresentAlways, kEnabledAlways},
     {true, u"导航定位", 0, kPresentAlways, kEnabledAlways},
@@ -63,6 +66,19 @@ const PopupMenuItem kOperationMenu[] = {
     {u"版本历史", kMenuRowNormal, kMenuWhatsNew},
     {u"用户指南", kMenuRowNormal, kMenuUserGuide},
     {u"放弃返回", kMenuRowCancel, kMoreMenuCancelCommand},
+};
+
+// The pages that open over the menu and return to it.
+struct MenuSubPage {
+    UINT command;
+    int (*show)(CReaderEngine*, CWnd*);
+};
+
+const MenuSubPage kMenuSubPages[] = {
+    {kMenuSystemSettings, ShowAppSettingDlg},
+    {kMenuTextSettings, ShowTxtSettingDlg},
+    {kMenuPictureSettings, ShowPicSettingDlg},
+    {kMenuAbout, ShowAboutDlg},
 };
 
 bool IsPresent(RowPresence presence, const MainMenuState& state) {
@@ -97,6 +113,12 @@ std::u16string VariableCaption(int command, const MainMenuState& state) {
         case kFnAutoPlay: return state.scrollStopped ? u"开始滚屏" : u"停止滚屏";
         default: return u"";
     }
+}
+
+const MenuSubPage* FindSubPage(UINT id) {
+    for (const MenuSubPage& page : kMenuSubPages)
+        if (page.command == id) return &page;
+    return nullptr;
 }
 
 bool IsReaderFunctionId(UINT id) { return id >= UINT(kFirstReaderFunction) && id <= UINT(kLastReaderFunction); }
@@ -274,14 +296,13 @@ void CMainMenuDlg::OnMenuCommand(UINT id) {
         case kMenuUserGuide:
             CloseAndPost(id);
             return;
-        case kMenuAbout:
-            ShowAboutDlg(owner, this);
-            break;
         case kMoreMenuCommand:
             ShowOperationMenu();
             break;
         default:
-            if (IsReaderFunctionId(id)) {
+            if (const MenuSubPage* page = FindSubPage(id)) {
+                page->show(owner, this);
+            } else if (IsReaderFunctionId(id)) {
                 OnOK();
                 if (owner) owner->ExecuteCommand(int(id));
                 return;
@@ -304,12 +325,20 @@ void CMainMenuDlg::CloseAndPost(UINT id) {
     if (parent) ::PostMessageW(parent, WM_COMMAND, WPARAM(id), 0);
 }
 
+void CMainMenuDlg::CloseAndHide() {
+    OnOK();
+    // The reading window is enabled before the menu hides, so that it becomes the
+    // active window again (as when the menu ends): the book opens in it.
+    HWND owner = ::GetParent(m_hWnd);
+    if (owner) ::EnableWindow(owner, TRUE);
+    ShowWindow(SW_HIDE);
+}
+
 bool CMainMenuDlg::OpenChosenBook() {
     auto* engine = dynamic_cast<CWinCEReaderEngine*>(owner);
     std::u16string path;
     if (!engine || !engine->ChooseBookFile(path)) return false;
-    OnOK();
-    ShowWindow(SW_HIDE);
+    CloseAndHide();
     engine->OpenAtSavedPosition(path.c_str());
     return true;
 }
@@ -319,8 +348,7 @@ bool CMainMenuDlg::OpenFromHistory() {
     if (!engine) return false;
     int index = engine->ShowHistoryDialog();
     if (index < 0 || index >= int(engine->GetHistory().size())) return false;
-    OnOK();
-    ShowWindow(SW_HIDE);
+    CloseAndHide();
     HistoryEntry chosen = engine->GetHistory()[size_t(index)];
     engine->OpenBookAt(chosen.path.c_str(), &chosen.entry);
     return true;

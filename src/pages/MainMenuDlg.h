@@ -82,6 +82,8 @@ protected:
 
     // The menu gone, the command goes to the main window.
     void CloseAndPost(UINT id);
+    // The menu closed and out of sight, its owner active, before a book opens.
+    void CloseAndHide();
     // The book chosen in the file browser or the history, opened with the menu gone;
     // false (the menu stays) when none was chosen.
     bool OpenChosenBook();

@@ -10,6 +10,9 @@
 
 class CReaderEngine;
 class CWnd;
+struct ImageLink;
+
+struct FXRecord;
 
 // The main menu (reader function 121).
 int ShowMainMenuDlg(CReaderEngine* engine, CWnd* parent);
@@ -48,6 +51,10 @@ int ShowTxtGestureSettingDlg(CReaderEngine* engine, CWnd* parent);
 int ShowPicNormalSettingDlg(CReaderEngine* engine, CWnd* parent);
 int ShowSlidePlaySettingDlg(CReaderEngine* engine, CWnd* parent);
 
+// The picture preview: a picture of the book's text over its place on the page, until
+// the reader closes it.
+int ShowImagePreview(CReaderEngine* engine, ImageLink* picture, const RECT* source, CWnd* parent);
+
 // Bookmarks, chapters and the CHM contents: 1 when a bookmark or chapter was opened
 // (the caller then closes its menu), else 2; without an open book 2 at once.
 int ShowBookmarkDlg(CReaderEngine* engine, CWnd* parent);
@@ -61,3 +68,35 @@ int ShowChmChapterDlg(CReaderEngine* engine, TocList* contents, const std::u16st
 // The search bar and the progress panel over the page being read; both need a book.
 int ShowSearchDlg(CReaderEngine* engine, CWnd* parent);
 int ShowProgressDlg(CReaderEngine* engine, CWnd* parent);
+
+// The Meizu M8's general page: nothing opens it.
+int ShowAppM8GlobSettingDlg(CReaderEngine* engine, CWnd* parent);
+
+// Quick settings: the panel of the most used settings over the page (needs a book).
+int ShowQuickSettingDlg(CReaderEngine* engine, CWnd* parent);
+
+// Key mapping (mode 1 text keys, 3 picture keys) and the function list for one key,
+// whose function is copied in and back.
+int ShowKeyboardSettingDlg(CReaderEngine* engine, int mode, CWnd* parent);
+int ShowKeyFunListDlg(CReaderEngine* engine, int mode, int* command, CWnd* parent);
+// The hubs' rows: the text keys and the picture keys.
+int ShowTextKeyboardSettingDlg(CReaderEngine* engine, CWnd* parent);
+int ShowPictureKeyboardSettingDlg(CReaderEngine* engine, CWnd* parent);
+
+// The font page; the theme-name page (1 and the name when a name was entered).
+int ShowFontSettingDlg(CReaderEngine* engine, CWnd* parent);
+int ShowSaveThemeDlg(std::u16string* outName, CReaderEngine* engine, CWnd* parent);
+
+// The transitions page, and the effect editor of one record (copied in and back).
+int ShowAppAniSettingDlg(CReaderEngine* engine, CWnd* parent);
+int ShowAniFXSettingDlg(CReaderEngine* engine, FXRecord* record, CWnd* parent);
+
+// The toolbar editor (mode 1 the text toolbar, 3 the picture toolbar).
+int ShowToolbarSettingDlg(CReaderEngine* engine, int mode, CWnd* parent);
+// The hubs' rows: the editor of one toolbar, after which the reading toolbar is told to
+// reload its items.
+int ShowTextToolbarSettingDlg(CReaderEngine* engine, CWnd* parent);
+int ShowPictureToolbarSettingDlg(CReaderEngine* engine, CWnd* parent);
+
+// File associations: the page of switches per book and picture type.
+int ShowFileAssDlg(CReaderEngine* engine, CWnd* parent);

@@ -13,8 +13,10 @@ void InstallPageServices() {
     services.BrowseForThemeFile = BrowseForThemeFile;
     services.ShowInnerBookList = ShowInnerBookList;
     services.ShowPicNormalSettingDlg = ShowPicNormalSettingDlg;
+    services.ShowImagePreview = ShowImagePreview;
     services.ShowBookmarkDlg = ShowBookmarkDlg;
     services.ShowChapterDlg = ShowChapterDlg;
     services.ShowSearchDlg = ShowSearchDlg;
     services.ShowProgressDlg = ShowProgressDlg;
+    services.ShowQuickSettingDlg = ShowQuickSettingDlg;
 }

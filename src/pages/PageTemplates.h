@@ -5,9 +5,12 @@
 enum PageTemplate : unsigned {
     kPageTemplate201 = 201,
     kPageTemplate202 = 202,
+    kPageTemplate203 = 203,
     kPageTemplate204 = 204,
+    kPageTemplate205 = 205,
     // The search bar, with its text box.
     kPageTemplate208 = 208,
+    kPageTemplate209 = 209,
     kPageTemplate210 = 210,
     // The splash page, the main menu and the hubs.
     kPageTemplate211 = 211,

@@ -15,6 +15,8 @@ const SettingsPageLayout& CPicSettingDlg::PageLayout() {
     static const SettingsPageLayout layout = MakeHubLayout(
         u"图片设置",
         {
+            SubPageRow(u"功能键设置", 22774).Opening(ShowPictureKeyboardSettingDlg),
+            SubPageRow(u"工具栏设置", 22776).Opening(ShowPictureToolbarSettingDlg),
             SubPageRow(u"图片阅读设置", 22772).Opening(ShowPicNormalSettingDlg),
             SubPageRow(u"幻灯播放设置", 22773).Opening(ShowSlidePlaySettingDlg),
         },

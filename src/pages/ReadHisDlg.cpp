@@ -4,13 +4,10 @@
 #include "books/FileSystem.h"
 #include "books/Paths.h"
 #include "controls/PopMenuWnd.h"
-#include "controls/ScreenMetrics.h"
 #include "engine/ReaderEngine.h"
 #include "graphics/UIStyle.h"
 #include "pages/PageLaunchers.h"
-#include "pages/PageTemplates.h"
 #include "platform/afx/WideFormat.h"
-#include "platform/shell/Shell.h"
 
 namespace {
 
@@ -55,36 +52,26 @@ ListEntry MakeHistoryRow(const HistoryEntry& entry, CFileSystemBase& fileSystem)
     return row;
 }
 
-IMPLEMENT_DYNAMIC(CReadHisDlg, CBaseDialog)
+IMPLEMENT_DYNAMIC(CReadHisDlg, CListPageDlg)
 
-BEGIN_MESSAGE_MAP(CReadHisDlg, CBaseDialog)
-    ON_WM_SIZE()
-    ON_WM_PAINT()
+BEGIN_MESSAGE_MAP(CReadHisDlg, CListPageDlg)
     ON_COMMAND_RANGE(kHistoryDeleteEntry, kHistoryLoadEntry, &CReadHisDlg::OnPageCommand)
     ON_COMMAND_RANGE(kHistoryClearAll, kHistoryClearAll, &CReadHisDlg::OnPageCommand)
-    ON_COMMAND_RANGE(kHistoryRowCommand, kHistoryRowCommand, &CReadHisDlg::OnPageCommand)
+    ON_COMMAND_RANGE(kListRowCommand, kListRowCommand, &CReadHisDlg::OnPageCommand)
     ON_COMMAND_RANGE(kMoreMenuCommand, kMoreMenuCommand, &CReadHisDlg::OnPageCommand)
 END_MESSAGE_MAP()
 
-CReadHisDlg::CReadHisDlg(CWnd* parent) : CBaseDialog(kPageTemplate210, parent) {}
+CReadHisDlg::CReadHisDlg(CWnd* parent) : CListPageDlg(parent, kPageTemplate210) {}
 
 BOOL CReadHisDlg::OnInitDialog() {
-    InitFullScreenDialog(m_hWnd, SHIDIF_FULLSCREENNOMENUBAR);
-    FitToScreen();
-    title.SetTitle(u"阅读历史");
-    RECT client;
-    GetClientRect(&client);
-    if (!listPanel.Create(client, CScrollPanel::kControlId, this)) return TRUE;
-    list.SetCommand(kHistoryRowCommand);
-    listPanel.AddItem(&list);
-    if (bottomBar.Create(client, CToolbarPanel::kControlId, this)) {
-        bottomBar.bar.SetButton(0, u"返 回", IDOK);
-        bottomBar.bar.SetButton(2, u"操 作", kMoreMenuCommand);
-    }
+    if (!BuildListPage(CToolbarPanel::kControlId)) return TRUE;
+    SetTitleText(u"阅读历史");
+    bottomBar.bar.SetButton(0, u"返 回", IDOK);
+    bottomBar.bar.SetButton(2, u"操 作", kMoreMenuCommand);
     FillList();
     Relayout();
     listPanel.SetFocusItem(&list);
-    if (list.GetCount() > 0) list.SetSelection(0);
+    SelectFirstRowIfAny();
     PlayEnterEffect();
     listPanel.SetActiveWindow();
     return TRUE;
@@ -102,57 +89,22 @@ void CReadHisDlg::FillList() {
     }
 }
 
-HBITMAP CReadHisDlg::CreateSnapshot() { return RenderSnapshot(&listPanel, &bottomBar, nullptr); }
-
-void CReadHisDlg::PaintExtra(HDC dc) { title.Draw(dc, nullptr, 0); }
-
-void CReadHisDlg::Relayout() {
-    if (!m_hWnd) return;
-    RECT client;
-    GetClientRect(&client);
-    int width = client.right - client.left, height = client.bottom - client.top;
-    int top = GetStdHeight(kStdHeightTitleRow), bar = GetStdHeight(kStdHeightButtonBar);
-    title.SetBounds(0, 0, width, top);
-    list.SetBounds(0, 0, width, height - bar - top);
-    if (listPanel.m_hWnd) listPanel.Move(client.left, top, width, height - bar - top);
-    if (bottomBar.m_hWnd) bottomBar.Move(0, height - bar, width, bar);
-    if (!listPanel.m_hWnd) return;
-    listPanel.SetItemsWidth(width);
-    if (bottomBar.m_hWnd) bottomBar.SetBarWidth(width);
-    Invalidate(TRUE);
-}
-
-void CReadHisDlg::OnSize(UINT type, int cx, int cy) {
-    Relayout();
-    CBaseDialog::OnSize(type, cx, cy);
-}
-
-void CReadHisDlg::OnPaint() {
-    CPaintDC paint(this);
-    PaintExtra(paint.m_hDC);
-}
-
 int CReadHisDlg::SelectedEntry() {
     int selection = list.GetSelection();
     if (!owner || selection < 0 || selection >= int(owner->GetHistory().size())) return -1;
     return selection;
 }
 
-void CReadHisDlg::ShowMenu(const std::vector<PopupMenuItem>& rows) {
-    ShowPopupMenu(rows, 0, nullptr, this);
-    FitToScreen();
-}
-
 void CReadHisDlg::OnPageCommand(UINT id) {
     switch (id) {
-        case kHistoryRowCommand:
+        case kListRowCommand:
             if (SelectedEntry() >= 0)
-                ShowMenu(kRowMenu);
+                ShowMoreMenu(kRowMenu);
             else
                 FitToScreen();
             return;
         case kMoreMenuCommand:
-            ShowMenu(kPageMenu);
+            ShowMoreMenu(kPageMenu);
             return;
         case kHistoryLoadEntry: {
             int entry = SelectedEntry();

@@ -4,22 +4,14 @@
 // or deletes the entry; the page's pop-up clears the whole history. The page opens
 // nothing itself: its caller opens the chosen entry.
 
-#include <string>
-#include <vector>
-
 #include "books/BookEntry.h"
-#include "controls/BaseDialog.h"
-#include "controls/CaptionItem.h"
 #include "controls/ListBoxItem.h"
-#include "controls/ScrollPanel.h"
-#include "controls/ToolbarPanel.h"
-#include "engine/EngineServices.h"
+#include "pages/ListPageDlg.h"
 
 class CFileSystemBase;
 
 // Page commands.
 enum ReadHistoryCommand {
-    kHistoryRowCommand = 2000,  // a row tapped, or Enter on it
     kHistoryDeleteEntry = 1034,
     kHistoryLoadEntry = 1035,
     kHistoryClearAll = 1037,
@@ -31,25 +23,18 @@ enum ReadHistoryCommand {
 // picture icon; fileSystem answers that question.
 ListEntry MakeHistoryRow(const HistoryEntry& entry, CFileSystemBase& fileSystem);
 
-class CReadHisDlg : public CBaseDialog {
+class CReadHisDlg : public CListPageDlg {
     DECLARE_DYNAMIC(CReadHisDlg)
 
 public:
     explicit CReadHisDlg(CWnd* parent);
 
     BOOL OnInitDialog() override;
-    HBITMAP CreateSnapshot() override;
-    // The title, above the list.
-    void PaintExtra(HDC dc) override;
-    void Relayout() override;
 
     // The history index the page ended with; -1 until a book is chosen.
     int GetChosenIndex() const { return chosenIndex; }
-    const CListBoxItem& GetList() const { return list; }
 
 protected:
-    afx_msg void OnSize(UINT type, int cx, int cy);
-    afx_msg void OnPaint();
     afx_msg void OnPageCommand(UINT id);
     DECLARE_MESSAGE_MAP()
 
@@ -57,11 +42,6 @@ protected:
     void FillList();
     // The selected row when it names an entry of the history, else -1.
     int SelectedEntry();
-    void ShowMenu(const std::vector<PopupMenuItem>& rows);
 
-    CScrollPanel listPanel;
-    CListBoxItem list;
-    CCaptionItem title;
-    CToolbarPanel bottomBar;
     int chosenIndex = -1;
 };

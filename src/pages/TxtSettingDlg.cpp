@@ -17,9 +17,12 @@ const SettingsPageLayout& CTxtSettingDlg::PageLayout() {
         u"小说设置",
         {
             SubPageRow(u"阅读设置", 22782).Opening(ShowReadSettingDlg),
+            SubPageRow(u"背景字体", 21002).Opening(ShowFontSettingDlg),
             SubPageRow(u"智能排版", 22794).Opening(ShowTypesetSettingDlg),
             SubPageRow(u"自动滚屏", 22781).Opening(ShowAutoScrollSettingDlg),
             SubPageRow(u"阅读手势", 22772).Opening(ShowTxtGestureSettingDlg),
+            SubPageRow(u"功能键设置", 22774).Opening(ShowTextKeyboardSettingDlg),
+            SubPageRow(u"工具栏设置", 22776).Opening(ShowTextToolbarSettingDlg),
             SubPageRow(u"阅读区域设置", 21005).Opening(ShowAppWorkAreaSettingDlg),
         },
         CBaseDialog::kResetOffset);

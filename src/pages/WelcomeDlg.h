@@ -5,7 +5,6 @@
 #include "controls/BaseDialog.h"
 #include "pages/PageTemplates.h"
 
-
 class CWelcomeDlg : public CBaseDialog {
     DECLARE_DYNAMIC(CWelcomeDlg)
 

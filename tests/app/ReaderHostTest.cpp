@@ -1,6 +1,8 @@
 // The main window host: keys on release, the layout of bars and view, start-up cases,
 // the help books and the splash hand-off's first screen.
 
+#include <algorithm>
+
 #include "app/ReaderFixture.h"
 #include "controls/ScreenMetrics.h"
 #include "engine/ReaderFunction.h"
@@ -51,6 +53,33 @@ TEST_F(ReaderHostTest, AKeyActsOnlyWhenReleasedAndHoldingItRepeatsNothing) {
     EXPECT_GT(Position(*dialog), start);
     Key(VK_UP);
     EXPECT_EQ(Position(*dialog), start) << "one release, one page";
+}
+
+TEST_F(ReaderHostTest, KeysStillQueuedWhenAPageComesUpDoNotReachTheReadingScreenBehindIt) {
+    static int opened, depth, deepest;
+    opened = depth = deepest = 0;
+    // The end menu as a page runs: the host disabled while its loop serves the queue.
+    services->ShowEndOfBookMenu = [](CReaderEngine* engine) {
+        ++opened;
+        deepest = std::max(deepest, ++depth);
+        HWND host = engine->GetHostWindow();
+        EnableWindow(host, FALSE);
+        Pump();
+        EnableWindow(host, TRUE);
+        --depth;
+        return 0;
+    };
+    auto dialog = Start(WriteBook("short.txt", 100));
+    ASSERT_GE(Position(*dialog), 0);
+    for (int i = 0; i < 3; ++i) {
+        InputRouter::KeyDown(VK_DOWN);
+        InputRouter::KeyUp(VK_DOWN);
+    }
+    Pump();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(deepest, 1);
+    Key(VK_DOWN);
+    EXPECT_EQ(opened, 2) << "once the page is gone, keys act again";
 }
 
 TEST_F(ReaderHostTest, FullScreenGivesTheViewTheWholeScreenAndLeavingItBringsBothBarsBack) {

@@ -13,14 +13,18 @@
 namespace qmtest {
 namespace {
 
-// A splash page that notes how it was asked to leave.
+// A splash page that notes how it was asked to leave (kept beyond the page, which the
+// hand-off deletes).
 class RecordingWelcomeDlg : public CWelcomeDlg {
 public:
     void SetBackground(HBITMAP background, const FXRecord& leave) override {
-        left = leave;
+        Left() = leave;
         CWelcomeDlg::SetBackground(background, leave);
     }
-    FXRecord left;
+    static FXRecord& Left() {
+        static FXRecord left;
+        return left;
+    }
 };
 
 class WelcomeDlgTest : public ReaderTest {
@@ -71,15 +75,16 @@ TEST_F(WelcomeDlgTest, TheSplashLeavesIntoTheFirstScreenWithTheTurnAndIsGone) {
     for (const auto& s : screens) {
         ScreenBuffer::Instance().Resize(s.width, s.height);
         ASSERT_EQ(IsLargeScreen(), s.large);
-        RecordingWelcomeDlg* splash = ShowSplash();
-        HWND window = splash->m_hWnd;
+        HWND window = ShowSplash()->m_hWnd;
+        RecordingWelcomeDlg::Left() = FXRecord();
         sleeps() = 0;
         PlatformClock::SleepObserver before = PlatformClock::SetSleepObserver([] { ++sleeps(); });
         auto dialog = Start(WriteBook());  // its first loop turn hands over from the splash
         PlatformClock::SetSleepObserver(before);
-        EXPECT_EQ(splash->left.type, kTransitionTurn) << s.width;
-        EXPECT_EQ(splash->left.frames, FXRecord(kTransitionTurn, s.large).frames) << s.width;
-        EXPECT_GE(sleeps(), splash->left.frames) << "the frames were played, one sleep each";
+        const FXRecord& left = RecordingWelcomeDlg::Left();
+        EXPECT_EQ(left.type, kTransitionTurn) << s.width;
+        EXPECT_EQ(left.frames, FXRecord(kTransitionTurn, s.large).frames) << s.width;
+        EXPECT_GE(sleeps(), left.frames) << "the frames were played, one sleep each";
         EXPECT_EQ(theApp.splash, nullptr);
         EXPECT_FALSE(IsWindow(window));
     }

@@ -3,13 +3,13 @@
 
 #include "pages/BookmarkDlg.h"
 
-#include "pages/PageTestSupport.h"
+#include "pages/BookPageTestSupport.h"
 
 namespace {
 
-using qmtest::PageTest;
+using qmtest::BookPageTest;
 
-class BookmarkPage : public PageTest {
+class BookmarkPage : public BookPageTest {
 protected:
     // A book with a bookmark at each of the positions.
     void OpenWithBookmarks(const std::vector<int>& positions) {
@@ -23,7 +23,7 @@ protected:
         }
         engine.GoToPosition(BookEntry());
     }
-    static CBookmarkDlg* Page() { return Active<CBookmarkDlg>(); }
+    static CBookmarkDlg* Page() { return Current<CBookmarkDlg>(); }
     static std::vector<std::u16string> Rows() {
         std::vector<std::u16string> rows;
         for (int i = 0; i < Page()->GetList().GetCount(); ++i) rows.push_back(Page()->GetList().GetEntry(i)->text);

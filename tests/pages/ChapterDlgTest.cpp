@@ -5,17 +5,17 @@
 #include "pages/ChapterDlg.h"
 
 #include "books/BookFactory.h"
-#include "pages/PageTestSupport.h"
+#include "pages/BookPageTestSupport.h"
 #include "support/UmdBuilder.h"
 
 namespace {
 
-using qmtest::PageTest;
+using qmtest::BookPageTest;
 
 const std::vector<std::u16string> kScanRows{u"按 第XX卷 生成", u"按 第XX章 生成", u"按 第XX回 生成",
                                             u"按 第XX集 生成", u"按 第XX节 生成", u"放弃返回"};
 
-class ChapterPage : public PageTest {
+class ChapterPage : public BookPageTest {
 protected:
     void OpenNovel(int position = 0) {
         book = GbkBook("小说.txt", qmtest::ChapterText(6));
@@ -28,7 +28,7 @@ protected:
         *engine.GetDocument()->GetChapters() = found;
     }
     std::vector<BookEntry>& Chapters() { return *engine.GetDocument()->GetChapters(); }
-    static CChapterDlg* Page() { return Active<CChapterDlg>(); }
+    static CChapterDlg* Page() { return Current<CChapterDlg>(); }
     static std::vector<std::u16string> Rows() {
         std::vector<std::u16string> rows;
         for (int i = 0; i < Page()->GetList().GetCount(); ++i) rows.push_back(Page()->GetList().GetEntry(i)->text);

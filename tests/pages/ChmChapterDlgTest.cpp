@@ -4,15 +4,15 @@
 
 #include "pages/ChmChapterDlg.h"
 
-#include "pages/PageTestSupport.h"
+#include "pages/BookPageTestSupport.h"
 
 namespace {
 
-using qmtest::PageTest;
+using qmtest::BookPageTest;
 
-class ChmContentsPage : public PageTest {
+class ChmContentsPage : public BookPageTest {
 protected:
-    static CChmChapterDlg* Page() { return Active<CChmChapterDlg>(); }
+    static CChmChapterDlg* Page() { return Current<CChmChapterDlg>(); }
     static TocList Contents(const std::vector<int>& levels) {
         TocList list;
         for (size_t i = 0; i < levels.size(); ++i) {

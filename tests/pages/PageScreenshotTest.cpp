@@ -3,11 +3,11 @@
 
 #include <cstdio>
 
-#include "pages/PageTestSupport.h"
+#include "pages/BookPageTestSupport.h"
 
 namespace {
 
-using qmtest::PageTest;
+using qmtest::BookPageTest;
 using qmtest::ShotPath;
 
 struct ShotCase {
@@ -15,7 +15,7 @@ struct ShotCase {
     int style;
 };
 
-class PageScreenshots : public PageTest, public ::testing::WithParamInterface<ShotCase> {
+class PageScreenshots : public BookPageTest, public ::testing::WithParamInterface<ShotCase> {
 protected:
     void SetUp() override {
         const ShotCase c = GetParam();
@@ -52,7 +52,7 @@ TEST_P(PageScreenshots, BookmarksChaptersAndTheChmContents) {
     // The operations menu of an empty list, over the page.
     engine.GetDocument()->GetChapters()->clear();
     Play("idle 0\n");
-    Then([] { Command(Active<CBaseDialog>(), 1039); });
+    Then([] { Command(Current<CBaseDialog>(), 1039); });
     Shot("chapters-generate-menu");
     Play("key ESCAPE\nidle 0\nkey ESCAPE\n");
     ShowChapterDlg(&engine, nullptr);

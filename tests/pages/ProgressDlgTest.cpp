@@ -7,13 +7,13 @@
 
 #include "controls/ScreenMetrics.h"
 #include "platform/afx/WideFormat.h"
-#include "pages/PageTestSupport.h"
+#include "pages/BookPageTestSupport.h"
 
 namespace {
 
-using qmtest::PageTest;
+using qmtest::BookPageTest;
 
-class ProgressPanel : public PageTest {
+class ProgressPanel : public BookPageTest {
 protected:
     void OpenNovel(bool withChapters) {
         ASSERT_TRUE(Open(GbkBook("进度.txt", qmtest::ChapterText(10))));
@@ -22,7 +22,7 @@ protected:
         ASSERT_TRUE(engine.GetTextDocument()->ScanChapters(u'第', u'章', found));
         *engine.GetDocument()->GetChapters() = found;
     }
-    static CProgressDlg* Panel() { return Active<CProgressDlg>(); }
+    static CProgressDlg* Panel() { return Current<CProgressDlg>(); }
     double Progress() { return engine.GetDocument()->GetProgress(); }
     int Run() { return ShowProgressDlg(&engine, nullptr); }
 };

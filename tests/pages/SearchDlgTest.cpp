@@ -7,12 +7,12 @@
 #include "books/BookFactory.h"
 #include "controls/ScreenMetrics.h"
 #include "engine/WinCEReaderEngine.h"
-#include "pages/PageTestSupport.h"
+#include "pages/BookPageTestSupport.h"
 #include "platform/shell/Shell.h"
 
 namespace {
 
-using qmtest::PageTest;
+using qmtest::BookPageTest;
 
 // Filler between the hits: 40 lines of 19 characters (40 bytes each in GBK with CR LF).
 std::u16string Filler() {
@@ -24,7 +24,7 @@ std::u16string Filler() {
 constexpr int kFillerBytes = 40 * 40;
 constexpr int kHitBytes = 4;  // "山雨" in GBK
 
-class SearchBar : public PageTest {
+class SearchBar : public BookPageTest {
 protected:
     void SetUp() override {
         // Hits at kFillerBytes, 2 * kFillerBytes + 4 and 3 * kFillerBytes + 8.
@@ -32,7 +32,7 @@ protected:
         ASSERT_TRUE(Open(GbkBook("雨.txt", text)));
     }
     static int Hit(int n) { return (n + 1) * kFillerBytes + n * kHitBytes; }
-    static CSearchDlg* Bar() { return Active<CSearchDlg>(); }
+    static CSearchDlg* Bar() { return Current<CSearchDlg>(); }
     static RECT EditRect() {
         RECT r{};
         Bar()->Edit().GetWindowRect(&r);

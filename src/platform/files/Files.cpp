@@ -85,10 +85,20 @@ private:
     int fd_;
 };
 
+// One match of a search: its name on the device and the host's status of it (or only
+// whether it is a folder), kept small (a whole find record is over 500 bytes) and
+// described when it is handed out.
+struct FoundFile {
+    std::u16string name;
+    bool isFolder = false;
+    bool hasStatus = false;
+    struct stat st;
+};
+
 class FindObject : public HandleObject {
 public:
     FindObject() : HandleObject(HandleKind::FindFile) {}
-    std::vector<WIN32_FIND_DATAW> results;
+    std::vector<FoundFile> results;
     size_t next = 0;
 };
 
@@ -142,23 +152,45 @@ bool Matches(const std::u16string& name, const std::u16string& pattern) {
     return MatchesPattern(name.c_str(), pattern.c_str());
 }
 
-bool FillFindData(const std::string& hostFolder, const std::string& hostName, WIN32_FIND_DATAW& data) {
-    std::u16string name = Utf8ToUtf16(hostName, true);
-    if (name.size() >= MAX_PATH) return false;  // a cut name would be another file
-    struct stat st;
-    if (stat((hostFolder + "/" + hostName).c_str(), &st) != 0) return false;
-    data = WIN32_FIND_DATAW{};
-    data.dwFileAttributes = AttributesOf(st, name);
-    data.ftCreationTime = ToFileTime(st.st_ctim);
-    data.ftLastAccessTime = ToFileTime(st.st_atim);
-    data.ftLastWriteTime = ToFileTime(st.st_mtim);
-    uint64_t size = S_ISDIR(st.st_mode) ? 0 : uint64_t(st.st_size);
-    data.nFileSizeHigh = static_cast<DWORD>(size >> 32);
-    data.nFileSizeLow = static_cast<DWORD>(size);
-    data.dwOID = static_cast<DWORD>(st.st_ino);
-    name.copy(data.cFileName, name.size());
-    data.cFileName[name.size()] = 0;
+// The match's status: relative to the open folder when there is one (only the last
+// element is looked up then), else by its whole host path. With the kind alone, the
+// listing's file type answers (a link or an unknown type is looked up). False when the
+// host cannot say or the name would not fit a find record (a cut name would be another
+// file).
+bool StatFound(int folderFd, const std::string& hostFolder, const std::string& hostName, std::u16string name,
+               unsigned char type, bool kindOnly, FoundFile& out) {
+    if (name.size() >= MAX_PATH) return false;
+    out.hasStatus = !kindOnly;
+    if (!kindOnly || (type != DT_DIR && type != DT_REG)) {
+        int failed = folderFd >= 0 ? fstatat(folderFd, hostName.c_str(), &out.st, 0)
+                                   : stat((hostFolder + "/" + hostName).c_str(), &out.st);
+        if (failed != 0) return false;
+        out.isFolder = S_ISDIR(out.st.st_mode);
+    } else {
+        out.isFolder = type == DT_DIR;
+    }
+    out.name = std::move(name);
     return true;
+}
+
+void DescribeFound(const FoundFile& found, WIN32_FIND_DATAW& data) {
+    data = WIN32_FIND_DATAW{};
+    if (found.hasStatus) {
+        const struct stat& st = found.st;
+        data.dwFileAttributes = AttributesOf(st, found.name);
+        data.ftCreationTime = ToFileTime(st.st_ctim);
+        data.ftLastAccessTime = ToFileTime(st.st_atim);
+        data.ftLastWriteTime = ToFileTime(st.st_mtim);
+        uint64_t size = S_ISDIR(st.st_mode) ? 0 : uint64_t(st.st_size);
+        data.nFileSizeHigh = static_cast<DWORD>(size >> 32);
+        data.nFileSizeLow = static_cast<DWORD>(size);
+        data.dwOID = static_cast<DWORD>(st.st_ino);
+    } else {
+        data.dwFileAttributes = found.isFolder ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE;
+        if (!found.name.empty() && found.name[0] == u'.') data.dwFileAttributes |= FILE_ATTRIBUTE_HIDDEN;
+    }
+    found.name.copy(data.cFileName, found.name.size());
+    data.cFileName[found.name.size()] = 0;
 }
 
 bool WriteAll(int fd, const void* data, size_t size) {
@@ -402,7 +434,13 @@ BOOL FlushFileBuffers(HANDLE file) {
 }
 
 HANDLE FindFirstFileW(LPCWSTR pattern, LPWIN32_FIND_DATAW data) {
-    if (!pattern || !data) {
+    return FindFirstFileExW(pattern, FindExInfoStandard, data, FindExSearchNameMatch, nullptr, 0);
+}
+
+HANDLE FindFirstFileExW(LPCWSTR pattern, FINDEX_INFO_LEVELS level, LPVOID out, FINDEX_SEARCH_OPS, LPVOID, DWORD) {
+    auto* data = static_cast<LPWIN32_FIND_DATAW>(out);
+    bool kindOnly = level == FindExInfoNameAndKind;
+    if (!pattern || !data || (level != FindExInfoStandard && !kindOnly)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return INVALID_HANDLE_VALUE;
     }
@@ -412,35 +450,46 @@ HANDLE FindFirstFileW(LPCWSTR pattern, LPWIN32_FIND_DATAW data) {
     std::u16string match = split == std::u16string::npos ? full : full.substr(split + 1);
     std::string hostFolder = DevicePathToHost(folder);
     auto find = std::make_unique<FindObject>();
+    FoundFile found;
     if (match.find_first_of(u"*?") == std::u16string::npos) {
         // A plain name: that one file or folder.
         std::string host = DevicePathToHost(full);
-        WIN32_FIND_DATAW one;
-        if (!match.empty() && FillFindData(ParentOf(host), host.substr(host.rfind('/') + 1), one))
-            find->results.push_back(one);
+        std::string hostName = host.substr(host.rfind('/') + 1);
+        if (!match.empty() &&
+            StatFound(-1, ParentOf(host), hostName, Utf8ToUtf16(hostName, true), DT_UNKNOWN, false, found))
+            find->results.push_back(std::move(found));
     } else {
         DIR* dir = opendir(hostFolder.c_str());
         if (!dir) {
             SetLastError(errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND : ErrorFromErrno(errno));
             return INVALID_HANDLE_VALUE;
         }
-        std::vector<std::string> names;
+        struct Listed {
+            std::string host;
+            std::u16string name;
+            unsigned char type;
+            bool operator<(const Listed& o) const { return host < o.host; }
+        };
+        std::vector<Listed> names;
         while (dirent* entry = readdir(dir)) {
             std::string name = entry->d_name;
-            if (name != "." && name != ".." && Matches(Utf8ToUtf16(name, true), match)) names.push_back(name);
+            if (name == "." || name == "..") continue;
+            std::u16string wide = Utf8ToUtf16(name, true);
+            if (Matches(wide, match)) names.push_back(Listed{std::move(name), std::move(wide), entry->d_type});
+        }
+        std::sort(names.begin(), names.end());
+        find->results.reserve(names.size());
+        for (Listed& name : names) {
+            if (StatFound(dirfd(dir), hostFolder, name.host, std::move(name.name), name.type, kindOnly, found))
+                find->results.push_back(std::move(found));
         }
         closedir(dir);
-        std::sort(names.begin(), names.end());
-        for (const std::string& name : names) {
-            WIN32_FIND_DATAW one;
-            if (FillFindData(hostFolder, name, one)) find->results.push_back(one);
-        }
     }
     if (find->results.empty()) {
         SetLastError(IsHostFolder(hostFolder) ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND);
         return INVALID_HANDLE_VALUE;
     }
-    *data = find->results[0];
+    DescribeFound(find->results[0], *data);
     find->next = 1;
     return HandleTable::Instance().Add(std::move(find));
 }
@@ -455,7 +504,7 @@ BOOL FindNextFileW(HANDLE handle, LPWIN32_FIND_DATAW data) {
         SetLastError(ERROR_NO_MORE_FILES);
         return FALSE;
     }
-    *data = find->results[find->next++];
+    DescribeFound(find->results[find->next++], *data);
     return TRUE;
 }
 

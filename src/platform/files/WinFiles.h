@@ -90,6 +90,17 @@ BOOL FlushFileBuffers(HANDLE file);
 // The pattern's last part may hold "*" and "?" (matched ignoring case; "*.*" matches
 // every name). "." and ".." are never returned, nor names longer than cFileName holds.
 HANDLE FindFirstFileW(LPCWSTR pattern, LPWIN32_FIND_DATAW data);
+// What FindFirstFileExW fills in. FindExInfoNameAndKind is this platform's own: the
+// name and the directory, archive and hidden attributes only, from the folder's listing
+// without the status of each file (which costs a lookup per name); the read-only
+// attribute, the times, the size and the object id are left 0. Listings that only tell
+// folders from files use it.
+enum FINDEX_INFO_LEVELS { FindExInfoStandard = 0, FindExInfoNameAndKind = 0x100 };
+enum FINDEX_SEARCH_OPS { FindExSearchNameMatch = 0 };
+// The search continues with FindNextFileW at the same level. Only name matches are
+// searched; the filter and the flags are not read.
+HANDLE FindFirstFileExW(LPCWSTR pattern, FINDEX_INFO_LEVELS level, LPVOID data, FINDEX_SEARCH_OPS search,
+                        LPVOID filter, DWORD flags);
 BOOL FindNextFileW(HANDLE find, LPWIN32_FIND_DATAW data);
 BOOL FindClose(HANDLE find);
 

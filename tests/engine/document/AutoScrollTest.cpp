@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,13 @@ protected:
             ++i;
         }
         return first;
+    }
+    // The first line (after the first page) of a page whose next line below begins a
+    // paragraph, so that it is indented; past the reference's end when there is none.
+    static int PageBeforeAParagraph(const Reference& r) {
+        int k = kLines + 1;
+        while (size_t(k + kLines) < r.sigs.size() && !r.paragraphStarts[size_t(k + kLines)]) ++k;
+        return k;
     }
     int TimerTicks() {
         int n = 0;
@@ -203,9 +211,7 @@ TEST_F(AutoScrollTest, StoppedMidLinePageDownAndUpLandOnTheLinesAround) {
     Settings().FirstLineIndent = true;
     Open(Novel("a.txt"));
     Reference r = ReadReference(400);
-    // A place where the first line below the page begins a paragraph (it is indented).
-    int k = kLines + 1;
-    while (size_t(k + kLines) < r.sigs.size() && !r.paragraphStarts[size_t(k + kLines)]) ++k;
+    int k = PageBeforeAParagraph(r);
     ASSERT_LT(size_t(k + kLines), r.sigs.size());
     StartMode(kScrollPixel, 1, 1);
     Tick(kPitch * k + 5);  // stopped inside a line's height
@@ -362,6 +368,40 @@ TEST_F(AutoScrollTest, ScrolledPixelsAndRepaintedBandsShowWhatAWholePaintShows) 
         EXPECT_TRUE(moved == AreaPixels());
         engine.CloseDocument(false);
         Settings().viewLayout.ClearTextAngle();
+    }
+}
+
+TEST_F(AutoScrollTest, StoppedAnywhereThePageAfterRepeatsTheLastLineShownWhenAsked) {
+    Settings().FirstLineIndent = true;
+    Open(Novel("a.txt"));
+    Reference r = ReadReference(400);
+    int k = PageBeforeAParagraph(r);
+    ASSERT_LT(size_t(k + kLines), r.sigs.size());
+    Settings().SaveLastLine = 1;
+    struct Case {
+        AutoScrollKind mode;
+        int into;  // pixels past line k's top when stopped, fewer than its glyphs are high
+    };
+    for (Case c : {Case{kScrollPixel, 0}, Case{kScrollPixel, 5}, Case{kScrollPixel, 9},
+                   Case{kScrollFling, 5}, Case{kScrollFling, 9}}) {
+        SCOPED_TRACE(testing::Message() << c.mode << " into " << c.into);
+        Doc()->GoToPosition(0);
+        if (c.mode == kScrollFling) {
+            Settings().runningScroll.SetFling();
+            for (int i = 0; i < k; ++i) Doc()->ScrollStep(kPitch);
+            Doc()->ScrollStep(c.into);
+        } else {
+            StartMode(kScrollPixel, 1, 1);
+            Tick(kPitch * k + c.into);
+        }
+        ASSERT_EQ(RunStart(r), k);
+        Doc()->StopAutoPlay();
+        ASSERT_EQ(Page().LineCount(), kLines);
+        Doc()->PageDown();
+        EXPECT_EQ(RunStart(r), k + kLines - 1);
+        EXPECT_EQ(LineText(*std::next(Page().lines.begin())), r.texts[size_t(k + kLines)]);
+        Doc()->PageUp();
+        EXPECT_EQ(RunStart(r), k);
     }
 }
 

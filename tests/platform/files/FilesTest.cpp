@@ -138,6 +138,49 @@ TEST_F(Files, FindListsMatchingNamesWithoutDotEntries) {
     EXPECT_FALSE(FindClose(INVALID_HANDLE_VALUE));
 }
 
+TEST_F(Files, FindingNamesAndKindsGivesTheSameNamesAndFoldersWithoutTheStatus) {
+    card.Write("b.TXT", "12345");
+    card.Write(".hidden", "");
+    card.Write("sub/inner.txt", "");
+    std::filesystem::create_symlink(Host("sub"), Host("link-to-sub"));
+    std::filesystem::create_symlink(Host("b.TXT"), Host("link-to-b"));
+    std::filesystem::create_symlink(Host("nowhere"), Host("dangling"));
+    struct Found {
+        std::u16string name;
+        DWORD attributes;
+        bool operator==(const Found& o) const { return name == o.name && attributes == o.attributes; }
+    };
+    auto list = [&](FINDEX_INFO_LEVELS level) {
+        std::vector<Found> found;
+        WIN32_FIND_DATAW data;
+        HANDLE find = FindFirstFileExW(u"\\Storage Card\\*.*", level, &data, FindExSearchNameMatch, nullptr, 0);
+        if (find == INVALID_HANDLE_VALUE) return found;
+        do {
+            found.push_back({data.cFileName, data.dwFileAttributes & ~DWORD(FILE_ATTRIBUTE_READONLY)});
+            if (level == FindExInfoNameAndKind) {
+                EXPECT_EQ(data.nFileSizeLow, 0u);
+                EXPECT_EQ(data.ftLastWriteTime.dwLowDateTime, 0u);
+            }
+        } while (FindNextFileW(find, &data));
+        FindClose(find);
+        return found;
+    };
+    std::vector<Found> standard = list(FindExInfoStandard), kinds = list(FindExInfoNameAndKind);
+    // The dangling link has no status: neither level lists it.
+    std::vector<Found> expected{{u".hidden", FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN},
+                                {u"b.TXT", FILE_ATTRIBUTE_ARCHIVE},
+                                {u"link-to-b", FILE_ATTRIBUTE_ARCHIVE},
+                                {u"link-to-sub", FILE_ATTRIBUTE_DIRECTORY},
+                                {u"sub", FILE_ATTRIBUTE_DIRECTORY}};
+    EXPECT_TRUE(standard == expected);
+    EXPECT_TRUE(kinds == expected);
+    WIN32_FIND_DATAW data;
+    EXPECT_EQ(FindFirstFileExW(u"\\Storage Card\\*.*", FINDEX_INFO_LEVELS(7), &data, FindExSearchNameMatch, nullptr,
+                               0),
+              INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
+}
+
 TEST_F(Files, AttributesFoldersAndDeletion) {
     card.Write("f.txt", "x");
     EXPECT_EQ(GetFileAttributesW(Dev("f.txt").c_str()) & FILE_ATTRIBUTE_DIRECTORY, 0u);

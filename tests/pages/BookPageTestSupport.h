@@ -1,28 +1,25 @@
 #pragma once
-// What the page tests share: a headless run with the program's frames and the shell, a
-// fresh program folder, and the main engine over it with a book open, laid out with
-// fixed glyph widths so that positions are exact.
+// What the tests of the pages over an open book add to the shared page fixture: a text
+// area laid out with fixed glyph widths so that positions are exact, GBK books, the
+// reading position, the history and settings files, and the pop-ups shown meanwhile.
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "controls/DialogTestSupport.h"
 #include "controls/MsgBoxWnd.h"
 #include "controls/PopMenuWnd.h"
 #include "engine/EngineFixture.h"
 #include "pages/PageLaunchers.h"
+#include "pages/PagesTestSupport.h"
 #include "platform/win/InputRouter.h"
 
 namespace qmtest {
 
-class PageTest : public DialogTest {
+class BookPageTest : public PageTest {
 protected:
-    PageTest() {
-        engine.Initialize();
-        engine.SetTextArea(200, 200);
-    }
+    BookPageTest() { engine.SetTextArea(200, 200); }
 
     std::u16string GbkBook(const std::string& name, const std::u16string& text) {
         folder.Write(name, IconvEncode("GBK", text));
@@ -50,21 +47,16 @@ protected:
     }
     static bool FileExists(const std::string& host) { return GetFileAttributesW(HostPathToDevice(host).c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-    // The window on top now, while a page or pop-up runs.
-    template <class T>
-    static T* Active() {
-        return dynamic_cast<T*>(CWnd::FromHandlePermanent(::GetActiveWindow()));
-    }
     // The rows of the pop-up menu showing now, as text.
     static std::vector<std::u16string> MenuTexts() {
         std::vector<std::u16string> texts;
-        if (auto* menu = Active<CPopMenuWnd>())
+        if (auto* menu = Current<CPopMenuWnd>())
             for (const PopupMenuItem& row : menu->GetItems()) texts.push_back(row.text);
         return texts;
     }
     // Chooses the pop-up row with the text (by its command posted to the page).
     static void ChooseMenuRow(const std::u16string& text) {
-        auto* menu = Active<CPopMenuWnd>();
+        auto* menu = Current<CPopMenuWnd>();
         ASSERT_NE(menu, nullptr);
         const auto& rows = menu->GetItems();
         for (size_t i = 0; i < rows.size(); ++i) {
@@ -80,14 +72,10 @@ protected:
     }
     // The text of the message box showing now, "" when none shows.
     static std::u16string MessageText() {
-        auto* box = Active<CMsgBoxWnd>();
+        auto* box = Current<CMsgBoxWnd>();
         return box ? box->GetText() : u"";
     }
     static void Command(CWnd* page, int id) { page->PostMessage(WM_COMMAND, WPARAM(id), 0); }
-
-    ScopedCodePage codePage{936};
-    ProgramFolder folder;
-    TestEngine engine;
 };
 
 // A novel of numbered chapters: "第N章 ..." headings each followed by a paragraph.
