@@ -233,6 +233,22 @@ TEST_F(SearchBar, TheInputPanelRisesAboveTheBarAndTheInputMethodOpensWhileItIsAc
     EXPECT_FALSE(after.fdwFlags & SIPF_ON);  // forced down when the text box lost the focus
 }
 
+TEST_F(SearchBar, TypedTextIsFoundInABig5BookToo) {
+    qmtest::ScopedCodePage big5{950};
+    std::u16string filler;
+    for (int i = 0; i < 40; ++i) filler += u"讀書燈下人，故事在這裡慢慢地展開。長夜\r\n";
+    folder.Write("雨.big5.txt", qmtest::IconvEncode("BIG5", filler + u"山雨" + filler + u"山雨" + filler));
+    ASSERT_TRUE(Open(folder.Device("雨.big5.txt")));
+    std::vector<DWORD> hits;
+    Play("text 山雨\nkey RETURN\nidle 0\nkey RETURN\nidle 0\n");
+    Then([&] {
+        hits = Bar()->GetHits();
+        Bar()->OnCancel();
+    });
+    Run();
+    EXPECT_EQ(hits, (std::vector<DWORD>{DWORD(Hit(0)), DWORD(Hit(1))}));
+}
+
 TEST_F(SearchBar, EnterSearchesAndThenStepsToTheNextHit) {
     std::vector<int> positions;
     Play("text 山雨\nkey RETURN\nidle 0\n");
