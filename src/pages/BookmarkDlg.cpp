@@ -46,9 +46,13 @@ void CBookmarkDlg::AppendRow(int number, const BookEntry& bookmark) {
 void CBookmarkDlg::OnAddBookmark() {
     CBookDocument* document = OpenDocumentOf(GetOwnerView());
     if (!document) return;
+    std::vector<BookEntry>* before = document->GetBookmarks();
+    size_t count = before ? before->size() : 0;
     GetOwnerView()->ExecuteCommand(kFnAddBookmark);
     bookmarks = document->GetBookmarks();
-    if (!bookmarks || bookmarks->empty()) return;
+    // A document that took no bookmark (a picture book leaves the function to others)
+    // gets no row for it.
+    if (!bookmarks || bookmarks->size() <= count) return;
     AppendRow(int(bookmarks->size()), bookmarks->back());
     changed = true;
     listPanel.Invalidate(TRUE);

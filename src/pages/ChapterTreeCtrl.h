@@ -8,13 +8,11 @@ class CChapterTreeCtrl : public CTreeCtrl {
 public:
     CChapterTreeCtrl() = default;
 
-    // Where the pen went down, (-1, -1) when it is up.
-    POINT GetPressPoint() const { return press; }
-
 protected:
     afx_msg void OnLButtonDown(UINT flags, CPoint point);
     afx_msg void OnLButtonUp(UINT flags, CPoint point);
     DECLARE_MESSAGE_MAP()
 
+    // Where the pen went down, (-1, -1) while it is up.
     POINT press{-1, -1};
 };

@@ -57,6 +57,7 @@ const MainMenuRowSpec kMainMenuRows[] = {
     {false, nullptr, kFnAutoPlay, kPresentAlways, kEnabledWhenOpen},
     {false, u"全文查找", kFnSearch, kPresentForText, kEnabledForOpenText},
     {false, u"快速定位", kFnQuickLocate, kPresentForText, kEnabledForOpenText},
+    {false, u"书籍关联", kMenuFileAssociations, kPresentAlways, kEnabledAlways},
     {false, u"窗口最小化", kFnShowDesktop, kPresentAlways, kEnabledAlways},
 };
 
@@ -78,6 +79,7 @@ const MenuSubPage kMenuSubPages[] = {
     {kMenuSystemSettings, ShowAppSettingDlg},
     {kMenuTextSettings, ShowTxtSettingDlg},
     {kMenuPictureSettings, ShowPicSettingDlg},
+    {kMenuFileAssociations, ShowFileAssDlg},
     {kMenuAbout, ShowAboutDlg},
 };
 

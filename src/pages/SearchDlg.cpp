@@ -19,8 +19,9 @@ namespace {
 
 const WCHAR kSearchingText[] = u"查询进行中，请稍等.....";
 
-// The reader function whose toolbar icon each zone shows.
-const int kZoneIcons[4] = {kFnSearch, kFnNavigateToNext, kFnNavigateToPrevious, kFnExit};
+// The reader function whose toolbar icon each zone shows: "previous" the back arrow,
+// "next" the forward arrow.
+const int kZoneIcons[4] = {kFnSearch, kFnNavigateToPrevious, kFnNavigateToNext, kFnExit};
 
 bool IsEmptyRect(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
@@ -113,7 +114,6 @@ void CSearchDlg::Relayout() {
     int leftmost = client.right;
     for (const RECT& zone : zones)
         if (!IsEmptyRect(zone) && zone.left < leftmost) leftmost = zone.left;
-    work = RECT{client.left, client.top, leftmost, client.bottom};
     int margin = ScaleX(3);
     CSkinElement* frame = GetCurrentUIStyle()->GetEditBoxImage();
     int cx = 0, cy = 0;

@@ -83,7 +83,6 @@ protected:
     std::u16string searchText;
     CEdit edit;
     RECT zones[4]{};
-    RECT work{0, 0, 0, 0};
     RECT frameRect{0, 0, 0, 0};
     bool hasText = false;
     bool nextAvailable = false;

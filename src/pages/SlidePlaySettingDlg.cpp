@@ -1,5 +1,6 @@
 #include "pages/SlidePlaySettingDlg.h"
 
+#include "engine/ReaderEngine.h"
 #include "pages/PageLaunchers.h"
 #include "platform/afx/WideFormat.h"
 
@@ -8,6 +9,12 @@ namespace {
 constexpr int kBackCommand = 6;
 
 std::u16string SecondsText(const ReadingSettings& s) { return FormatWide(u"%ld秒", LONG(s.WaitTime)); }
+
+// The effect editor on the engine's own record: what it ends with is stored.
+int EditSlideEffect(CReaderEngine* engine, CWnd* parent) {
+    if (!engine) return IDCANCEL;
+    return ShowAniFXSettingDlg(engine, &engine->GetSettings().animation.records[kFxSlidePlay], parent);
+}
 
 std::u16string SlideEffectText(const ReadingSettings& s) {
     return GetEffectName(s.animation.records[kFxSlidePlay].type);
@@ -28,8 +35,7 @@ const SettingsPageLayout& CSlidePlaySettingDlg::PageLayout() {
         u"幻灯播放设置",
         {
             SliderRow(u"定时", 1008, SETTING_NUMBER(WaitTime), kRangeSlideSeconds).WithText(SecondsText),
-            // Its transition editor comes with the animation pages.
-            SubPageRow(u"特效", 1009).WithText(SlideEffectText),
+            SubPageRow(u"特效", 1009).WithText(SlideEffectText).Opening(EditSlideEffect),
         },
         {PageButton{u"返 回", kBackCommand}},
     };

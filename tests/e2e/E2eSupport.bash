@@ -1,5 +1,8 @@
 # Shared by the end-to-end scripts (sourced; not a test of its own).
 
+# A step that stops a run names itself (set -e alone stops in silence).
+trap 'e2e_status=$?; echo "stopped at line $LINENO of ${0##*/}: $BASH_COMMAND (status $e2e_status)" >&2' ERR
+
 # A fresh scratch folder as the program folder, headless on a 240x320 screen.
 e2e_begin() {
   out="$E2E_OUT"

@@ -142,6 +142,27 @@ TEST_F(BookmarkPage, LoadingABookmarkMovesThereAndTellsTheCallerToCloseItsMenu) 
     EXPECT_EQ(Position(), 600);
 }
 
+TEST_F(BookmarkPage, AddingWhereTheBookTakesNoBookmarkAddsNoRow) {
+    folder.Write("a.png", qmtest::TempDir::Read(std::string(QM_TEST_DATA_DIR) + "/pictures/tiny.png"));
+    ASSERT_TRUE(Open(folder.Device("a.png")));
+    ASSERT_EQ(engine.GetDocumentKind(), kPictureDocument);
+    BookEntry first;
+    engine.GetDocument()->AddBookmark(first);
+    int rows = -1;
+    bool changed = true;
+    Play("idle 0\n");
+    Then([&] { Command(Page(), 1033); });
+    Play("idle 0\n");
+    Then([&] {
+        rows = Page()->GetList().GetCount();
+        changed = Page()->HasChanged();
+    });
+    Play("key ESCAPE\n");
+    ShowBookmarkDlg(&engine, nullptr);
+    EXPECT_EQ(rows, 1);
+    EXPECT_FALSE(changed);
+}
+
 TEST_F(BookmarkPage, WithoutABookTheLauncherShowsNothing) {
     bool shown = false;
     Play("idle 0\n");

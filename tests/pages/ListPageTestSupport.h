@@ -1,7 +1,7 @@
 #pragma once
-// What the list-page tests share: a headless run with a temporary memory card, the page
-// on the screen while its modal loop runs, and a record of its rows as the reader sees
-// them (text, icon, selection, scroll offset, title).
+// What the list-page tests share beyond the page tests' fixture: a record of a list
+// page's rows as the reader sees them (text, icon, selection, scroll offset, title),
+// empty files and folders on the card, and where a row lies on the screen.
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "controls/DialogTestSupport.h"
 #include "pages/ListPageDlg.h"
-#include "platform/gdi/GdiTestSupport.h"
-#include "support/ScopedEnv.h"
-#include "support/TempDir.h"
+#include "pages/PagesTestSupport.h"
 
 namespace qmtest {
 
@@ -57,20 +54,13 @@ inline std::vector<std::u16string> RowTexts(const ListPageState& state) {
     return texts;
 }
 
-class ListPageTest : public DialogTest {
+class ListPageTest : public PageTest {
 protected:
-    // The page running now.
-    template <class Page>
-    static Page* Current() {
-        return dynamic_cast<Page*>(CWnd::FromHandlePermanent(::GetActiveWindow()));
-    }
-    // Writes an empty file (or one with the bytes) on the card; its device path.
-    std::u16string OnCard(const std::string& name, const std::string& bytes = "") {
-        std::filesystem::create_directories(std::filesystem::path(card.File(name)).parent_path());
-        card.Write(name, bytes);
-        return Device(name);
-    }
+    using PageTest::OnCard;
+    // An empty file on the card; its device path.
+    std::u16string OnCard(const std::string& name) { return PageTest::OnCard(name, ""); }
     void FolderOnCard(const std::string& name) { std::filesystem::create_directories(card.File(name)); }
+    // The device path of a file or folder on the card ("" for the card).
     static std::u16string Device(const std::string& name) {
         std::u16string path = u"\\Storage Card";
         if (!name.empty()) path += u"\\" + Utf8ToUtf16(name);
@@ -88,15 +78,6 @@ protected:
         int y = panel.top + (row.top + row.bottom) / 2 - page->GetListPanel().GetScrollPos();
         return POINT{panel.left + 40, y};
     }
-    bool Shot(const std::string& name) {
-        std::string path = ShotPath(name);
-        bool ok = SaveScreenshot(path);
-        if (ok) std::printf("screenshot written to %s\n", path.c_str());
-        return ok;
-    }
-
-    TempDir card;
-    ScopedEnv cardEnv{"QUILLMERE_CARD", card.Path()};
 };
 
 }  // namespace qmtest

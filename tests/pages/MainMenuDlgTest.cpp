@@ -77,22 +77,22 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RowsCase{OpenKind::kNothing,
                  "打开书籍|阅读历史|#设    置|系统设置|小说设置|图片设置|-快捷设置|日夜模式设置|#导航定位|-上一书籍|-下一书籍|-上一内部书籍|-"
-                 "下一内部书籍|-前进至后一阅读书籍或页面|-回溯至前一阅读书籍或页面|#常用操作|-开始滚屏|窗口最小化"},
+                 "下一内部书籍|-前进至后一阅读书籍或页面|-回溯至前一阅读书籍或页面|#常用操作|-开始滚屏|书籍关联|窗口最小化"},
         RowsCase{OpenKind::kText,
                  "打开书籍|阅读历史|书签管理|书目章节|#设    置|系统设置|小说设置|图片设置|快捷设置|日夜模式设置|#导航定位|上一书籍|下一书籍|"
                  "上一章节|下一章节|前进至后一阅读书籍或页面|回溯至前一阅读书籍或页面|#常用操作|开始滚屏|全文查找|"
-                 "快速定位|窗口最小化"},
+                 "快速定位|书籍关联|窗口最小化"},
         RowsCase{OpenKind::kContainer,
                  "打开书籍|阅读历史|书签管理|书目章节|内部书籍列表|#设    置|系统设置|小说设置|图片设置|快捷设置|日夜模式设置|#导航定位|上一书籍|"
                  "下一书籍|上一内部书籍|下一内部书籍|前进至后一阅读书籍或页面|回溯至前一阅读书籍或页面|#常用操作|"
-                 "开始滚屏|全文查找|快速定位|窗口最小化"},
+                 "开始滚屏|全文查找|快速定位|书籍关联|窗口最小化"},
         RowsCase{OpenKind::kChm,
                  "打开书籍|阅读历史|书签管理|书目章节|#设    置|系统设置|小说设置|图片设置|快捷设置|日夜模式设置|#导航定位|上一书籍|下一书籍|"
                  "上一章节|下一章节|前进至后一阅读书籍或页面|回溯至前一阅读书籍或页面|#常用操作|开始滚屏|全文查找|"
-                 "快速定位|窗口最小化"},
+                 "快速定位|书籍关联|窗口最小化"},
         RowsCase{OpenKind::kPictures,
                  "打开书籍|阅读历史|内部图片|#设    置|系统设置|小说设置|图片设置|快捷设置|日夜模式设置|#导航定位|上一书籍|下一书籍|上一内部图片|"
-                 "下一内部图片|前进至后一阅读书籍或页面|回溯至前一阅读书籍或页面|#常用操作|开始滚屏|窗口最小化"}),
+                 "下一内部图片|前进至后一阅读书籍或页面|回溯至前一阅读书籍或页面|#常用操作|开始滚屏|书籍关联|窗口最小化"}),
     [](const ::testing::TestParamInfo<RowsCase>& info) { return std::string(qmtest::KindName(info.param.kind)); });
 
 TEST(MainMenuRowCaptions, TheScrollRowOffersToStopOnlyWhileScrolling) {
@@ -198,7 +198,9 @@ INSTANTIATE_TEST_SUITE_P(Hubs, MainMenuHubs,
                                            HubCase{"command 22783\nidle 0\nkey LEFT\nidle 0\nkey ESCAPE\n", IDCANCEL},
                                            HubCase{"command 22784\nidle 0\nkey LEFT\nidle 0\nkey ESCAPE\n", IDCANCEL},
                                            HubCase{"command 22782\nidle 0\nkey RIGHT\n", IDOK},
-                                           HubCase{"command 22784\nidle 0\nkey RIGHT\n", IDOK}));
+                                           HubCase{"command 22784\nidle 0\nkey RIGHT\n", IDOK},
+                                           // The file associations, and back.
+                                           HubCase{"command 22775\nidle 0\nkey LEFT\nidle 0\nkey ESCAPE\n", IDCANCEL}));
 
 TEST_F(MainMenu, TheAboutPageOpensOverTheMenu) {
     bool aboutShown = false;
@@ -263,6 +265,21 @@ TEST_F(MainMenu, TheBannerPlaysAboveTheList) {
     EXPECT_NE(bannerTimer, 0u);
     EXPECT_EQ(listTop, height);
     EXPECT_NE(after, before);
+}
+
+TEST_F(MainMenu, ATurnedScreenKeepsTheListBelowTheBannerAcrossTheWholeWidth) {
+    InstallBanner();
+    RECT list{}, bar{};
+    Play("idle 0\nrotate\nidle 0\n");
+    Then([&] {
+        CMainMenuDlg* menu = Current<CMainMenuDlg>();
+        menu->GetDlgItem(CScrollPanel::kControlId)->GetWindowRect(&list);
+        menu->GetDlgItem(CToolbarPanel::kControlId)->GetWindowRect(&bar);
+    });
+    EXPECT_EQ(Run("key ESCAPE\n"), IDCANCEL);
+    int bannerHeight = CMainMenuDlg::GetBannerHeight();
+    EXPECT_EQ(qmtest::RectText(list), qmtest::RectText({0, bannerHeight, 640, 480 - GetStdHeight(kStdHeightButtonBar)}));
+    EXPECT_EQ(qmtest::RectText(bar), qmtest::RectText({0, 480 - GetStdHeight(kStdHeightButtonBar), 640, 480}));
 }
 
 // ---- Screenshots ---------------------------------------------------------------------

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "pages/AniFXSettingDlg.h"
 #include "pages/PageLaunchers.h"
 #include "pages/PagesTestSupport.h"
 #include "pages/PicNormalSettingDlg.h"
@@ -109,6 +110,21 @@ TEST_F(SlideShowPage, SecondsShowTheirOwnNumberUntilTheSliderSends) {
     EXPECT_EQ(effect, GetEffectName(Settings().animation.records[kFxSlidePlay].type));
     EXPECT_FALSE(effect.empty());
     EXPECT_EQ(Saved(u"PicSlideSetting", u"WaitTime"), 12);
+}
+
+TEST_F(SlideShowPage, TheEffectRowEditsTheSlideTransitionOfTheSettings) {
+    std::string editor;
+    std::u16string shown;
+    Commands({1009});
+    Then([&] { editor = ActiveClass(); });
+    Commands({kFxFirstTypeCommand + kTransitionTurn, IDOK});
+    Then([&] { shown = StateOf(Page(), 1009).value; });
+    Commands({6});
+    ShowSlidePlaySettingDlg(&engine, nullptr);
+    EXPECT_EQ(editor, "CAniFXSettingDlg");
+    EXPECT_EQ(Settings().animation.records[kFxSlidePlay].type, kTransitionTurn);
+    EXPECT_EQ(shown, GetEffectName(kTransitionTurn));
+    EXPECT_EQ(Saved(u"MMSetting", u"SlidePlayFX_Type"), kTransitionTurn);
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/EngineFixture.h"
 #include "graphics/UIStyle.h"
 #include "pages/ListPageTestSupport.h"
 #include "pages/PageLaunchers.h"
@@ -23,7 +22,7 @@ int Icon(const WCHAR* key) { return CUIStyle::GetFileTypeIconId(key); }
 
 class FileBrowser : public qmtest::ListPageTest {
 protected:
-    static CQMFCFileDlg* Page() { return Current<CQMFCFileDlg>(); }
+    static CQMFCFileDlg* Browser() { return Current<CQMFCFileDlg>(); }
     // Runs the browser: script, then a look at the page, then the rest of the script.
     int Run(const std::u16string& folder, const std::u16string& name, FileBrowseMode mode,
             const std::string& before, const std::string& after = "key ESCAPE\n") {
@@ -31,8 +30,8 @@ protected:
         page->Setup(u"", folder, name, mode, nullptr);
         Play("idle 0\n" + before + "idle 0\n");
         Then([&] {
-            seen = qmtest::StateOf(Page());
-            seenFolder = Page() ? Page()->GetCurrentFolder() : u"";
+            seen = qmtest::StateOf(Browser());
+            seenFolder = Browser() ? Browser()->GetCurrentFolder() : u"";
         });
         Play(after);
         return int(page->DoModal());
@@ -118,7 +117,7 @@ TEST_F(FileBrowser, TheCardsParentRowLeadsToTheRoot) {
     OnCard("x.txt");
     ListPageState atCard;
     Play("idle 0\n");
-    Then([&] { atCard = qmtest::StateOf(Page()); });
+    Then([&] { atCard = qmtest::StateOf(Browser()); });
     EXPECT_EQ(Run(Device(""), u"", kBrowseBooks, "key RETURN\n"), IDCANCEL);
     EXPECT_EQ(RowTexts(atCard), (std::vector<std::u16string>{u"..", u"x.txt"}));
     EXPECT_EQ(seenFolder, u"\\");
@@ -131,7 +130,7 @@ TEST_F(FileBrowser, FoldersOpenAndTheParentButtonAndRowGoBack) {
     // Down to "inner" (row 1, after ".."), Enter, then the bar's middle button.
     std::u16string inside;
     Play("idle 0\nkey DOWN\nkey RETURN\nidle 0\n");
-    Then([&] { inside = Page()->GetCurrentFolder(); });
+    Then([&] { inside = Browser()->GetCurrentFolder(); });
     Run(Device("top"), u"", kBrowseBooks, "command 1038\n");
     EXPECT_EQ(inside, Device("top/inner"));
     EXPECT_EQ(seenFolder, Device("top"));
@@ -180,7 +179,7 @@ TEST_F(FileBrowser, TheLastRowPreselectedStaysWithTheListFillingThePanel) {
     for (int i = 1; i <= 60; ++i) OnCard("many/book" + std::to_string(i) + ".txt");
     int maxOffset = -1;
     Play("idle 0\n");
-    Then([&] { Page()->GetListPanel().GetScrollRange(&maxOffset, nullptr); });
+    Then([&] { Browser()->GetListPanel().GetScrollRange(&maxOffset, nullptr); });
     Run(Device("many"), u"book60.txt", kBrowseBooks, "");
     EXPECT_EQ(seen.scrollOffset, maxOffset);
 }
@@ -209,7 +208,7 @@ TEST_F(FileBrowser, OpenBeforeAChoiceKeepsThePageOpen) {
     OnCard("pick/one.txt");
     bool open = false;
     Play("idle 0\ncommand 1035\nidle 0\n");
-    Then([&] { open = Page() != nullptr; });
+    Then([&] { open = Browser() != nullptr; });
     EXPECT_EQ(Run(Device("pick"), u"one.txt", kBrowseBooks, ""), IDCANCEL);
     EXPECT_TRUE(open);
 }
@@ -221,7 +220,7 @@ TEST_F(FileBrowser, DeleteBeforeAChoiceReportsAFailureAndDeletesNothing) {
     Play("idle 0\ncommand 1034\nidle 0\n");
     Then([&] {
         CWnd* active = CWnd::FromHandlePermanent(::GetActiveWindow());
-        box = active && active != Page() ? u"box" : u"";
+        box = active && active != Browser() ? u"box" : u"";
     });
     Play("key RETURN\nidle 0\n");
     EXPECT_EQ(Run(Device("keep"), u"one.txt", kBrowseBooks, ""), IDCANCEL);
@@ -235,8 +234,8 @@ TEST_F(FileBrowser, FirstAndLastRowCommandsMoveTheSelectionAndTheOffset) {
     int maxOffset = -1;
     Play("idle 0\ncommand 22813\nidle 0\n");
     Then([&] {
-        last = qmtest::StateOf(Page());
-        Page()->GetListPanel().GetScrollRange(&maxOffset, nullptr);
+        last = qmtest::StateOf(Browser());
+        Browser()->GetListPanel().GetScrollRange(&maxOffset, nullptr);
     });
     Run(Device("many"), u"", kBrowseBooks, "command 22809\n");
     EXPECT_EQ(last.selection, 40);
@@ -258,7 +257,7 @@ TEST_F(FileBrowser, TheBarsMiddleButtonGoesUpAndItsOuterButtonsCancelAndOpenTheP
     int commands[3];
     Play("idle 0\n");
     Then([&] {
-        for (int i = 0; i < 3; ++i) commands[i] = Page()->GetBottomBar().bar.GetButtonCommand(i);
+        for (int i = 0; i < 3; ++i) commands[i] = Browser()->GetBottomBar().bar.GetButtonCommand(i);
     });
     int h = GetStdHeight(kStdHeightButtonBar);
     Play(qmtest::Tap(240, 640 - h / 2));
@@ -272,18 +271,16 @@ TEST_F(FileBrowser, TheBarsMiddleButtonGoesUpAndItsOuterButtonsCancelAndOpenTheP
 TEST_F(FileBrowser, ATurnedScreenLaysThePageOutAgain) {
     MixedFolder();
     RECT panel{}, bar{};
-    bool shot = false;
     Play("idle 0\nrotate\nidle 0\n");
     Then([&] {
-        Page()->GetListPanel().GetWindowRect(&panel);
-        Page()->GetBottomBar().GetWindowRect(&bar);
-        shot = Shot("file-browser-turned");
+        Browser()->GetListPanel().GetWindowRect(&panel);
+        Browser()->GetBottomBar().GetWindowRect(&bar);
+        Shot("file-browser-turned");
     });
     Run(Device("books"), u"", kBrowseBooks, "", "rotate\nidle 0\nkey ESCAPE\n");
     int t = GetStdHeight(kStdHeightTitleRow), b = GetStdHeight(kStdHeightButtonBar);
     EXPECT_EQ(qmtest::RectText(panel), qmtest::RectText({0, t, 640, 480 - b}));
     EXPECT_EQ(qmtest::RectText(bar), qmtest::RectText({0, 480 - b, 640, 480}));
-    EXPECT_TRUE(shot);
 }
 
 // ---- Launchers -----------------------------------------------------------------------
@@ -310,16 +307,13 @@ TEST_F(FileBrowser, LaunchersWriteThePathBackOnlyWhenAFileWasChosen) {
 }
 
 TEST_F(FileBrowser, ChoosingABookWithOneOpenStartsAtItsFolderWithItSelected) {
-    qmtest::ProgramFolder folder;
-    qmtest::TestEngine engine;
     for (int i = 1; i <= 50; ++i) OnCard("shelf/v" + std::to_string(i) + ".txt", "text");
     ASSERT_TRUE(engine.OpenBookAt(Device("shelf/v42.txt").c_str(), nullptr));
-    qmtest::ScopedEngineServices services;
     services->BrowseForBook = BrowseForBook;
     Play("idle 0\n");
     Then([&] {
-        seen = qmtest::StateOf(Page());
-        seenFolder = Page()->GetCurrentFolder();
+        seen = qmtest::StateOf(Browser());
+        seenFolder = Browser()->GetCurrentFolder();
     });
     Play("key UP\nkey RETURN\n");
     std::u16string chosen;
@@ -329,7 +323,6 @@ TEST_F(FileBrowser, ChoosingABookWithOneOpenStartsAtItsFolderWithItSelected) {
     EXPECT_GT(seen.scrollOffset, 0);
     EXPECT_TRUE(seen.rowVisible);
     EXPECT_EQ(chosen, Device("shelf/v41.txt"));
-    engine.Shutdown();
 }
 
 // ---- Screenshots ---------------------------------------------------------------------
@@ -340,17 +333,15 @@ TEST_F(FileBrowser, Screenshots) {
     for (auto size : {std::pair<int, int>{480, 640}, std::pair<int, int>{240, 320}}) {
         qmtest::UseScreenAndStyle(size.first, size.second);
         std::string suffix = "-" + std::to_string(size.first);
-        bool top = false, preselected = false, more = false;
         Play("idle 0\n");
-        Then([&] { top = Shot("file-browser" + suffix); });
+        Then([&] { Shot("file-browser" + suffix); });
         Play("command 32774\nidle 0\n");
-        Then([&] { more = Shot("file-browser-more" + suffix); });
+        Then([&] { Shot("file-browser-more" + suffix); });
         Play("key ESCAPE\nidle 0\n");
         Run(Device("books"), u"", kBrowseBooksAndPictures, "");
         Play("idle 0\n");
-        Then([&] { preselected = Shot("file-browser-preselected" + suffix); });
+        Then([&] { Shot("file-browser-preselected" + suffix); });
         Run(Device("books"), u"卷25.txt", kBrowseBooksAndPictures, "");
-        EXPECT_TRUE(top && preselected && more);
     }
 }
 

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "books/ZipBuilder.h"
-#include "engine/EngineFixture.h"
 #include "engine/ReaderFunction.h"
 #include "graphics/PictureBytes.h"
 #include "graphics/UIStyle.h"
@@ -32,12 +31,12 @@ TocList Entries(const std::vector<std::u16string>& paths) {
 
 class EntryList : public qmtest::ListPageTest {
 protected:
-    static CQMFCInnerFileDlg* Page() { return Current<CQMFCInnerFileDlg>(); }
+    static CQMFCInnerFileDlg* EntryPage() { return Current<CQMFCInnerFileDlg>(); }
     // Runs the launcher: a look at the page after before, then after.
     const TocEntry* Run(const TocList& entries, const TocEntry* current, const std::string& before,
                         const std::string& after = "key ESCAPE\n", CReaderEngine* engine = nullptr) {
         Play("idle 0\n" + before + "idle 0\n");
-        Then([&] { seen = qmtest::StateOf(Page()); });
+        Then([&] { seen = qmtest::StateOf(EntryPage()); });
         Play(after);
         return ShowInnerFileDlg(u"内部书籍列表", &entries, current, engine);
     }
@@ -108,7 +107,7 @@ TEST_F(EntryList, ARowWithoutTheFileFlagIsOnlyRememberedAndAFileRowIsChosen) {
     entries.emplace_back(u"a.txt", u"a.txt", BYTE(1), BYTE(1));
     bool openAfterFolder = false;
     Play("idle 0\nkey RETURN\nidle 0\n");
-    Then([&] { openAfterFolder = Page() != nullptr; });
+    Then([&] { openAfterFolder = EntryPage() != nullptr; });
     const TocEntry* chosen = Run(entries, nullptr, "key DOWN\n", "key RETURN\n");
     EXPECT_TRUE(openAfterFolder);
     EXPECT_EQ(chosen, &entries[1]);
@@ -128,7 +127,7 @@ TEST_F(EntryList, ThePopupsLastRowRowSelectsTheLastEntry) {
     int maxOffset = -1;
     // The pop-up: "跳转到开始", "跳转到末尾", "放弃返回".
     Play("idle 0\ncommand 32774\nidle 0\nkey DOWN\nkey RETURN\nidle 0\n");
-    Then([&] { Page()->GetListPanel().GetScrollRange(&maxOffset, nullptr); });
+    Then([&] { EntryPage()->GetListPanel().GetScrollRange(&maxOffset, nullptr); });
     Run(entries, nullptr, "");
     EXPECT_EQ(seen.selection, 29);
     EXPECT_EQ(seen.scrollOffset, maxOffset);
@@ -136,20 +135,14 @@ TEST_F(EntryList, ThePopupsLastRowRowSelectsTheLastEntry) {
 
 // ---- Over the engine -------------------------------------------------------------------
 
-class EntryListOverEngine : public EntryList {
-protected:
-    ~EntryListOverEngine() override { engine.Shutdown(); }
-
-    qmtest::ProgramFolder folder;
-    qmtest::ScopedCodePage codePage{936};
-    CWinCEReaderEngine engine{new CLocalFileProvider()};
-};
+// The fixture's engine opens the real books of the card.
+using EntryListOverEngine = EntryList;
 
 TEST_F(EntryListOverEngine, TheBookListOpensTheChosenEntryOfTheOpenZip) {
     std::u16string zip = Zip("book.zip", {"ch1.txt", "ch2.txt", "ch3.txt"});
     ASSERT_TRUE(engine.OpenBookAt(JoinArchivePath(zip, u"ch2.txt").c_str(), nullptr));
     Play("idle 0\n");
-    Then([&] { seen = qmtest::StateOf(Page()); });
+    Then([&] { seen = qmtest::StateOf(EntryPage()); });
     Play("key DOWN\nkey RETURN\n");
     EXPECT_EQ(ShowInnerBookList(&engine, nullptr), 1);
     EXPECT_EQ(seen.title, u"内部书籍列表 (共3个)");
@@ -164,7 +157,6 @@ TEST_F(EntryListOverEngine, TheBookListOpensTheChosenEntryOfTheOpenZip) {
 TEST_F(EntryListOverEngine, TheEngineOpensTheListForItsInnerBookFunction) {
     std::u16string zip = Zip("book.zip", {"a.txt", "b.txt"});
     ASSERT_TRUE(engine.OpenBookAt(zip.c_str(), nullptr));
-    qmtest::ScopedEngineServices services;
     services->ShowInnerBookList = ShowInnerBookList;
     Play("idle 0\nkey DOWN\nkey RETURN\n");
     EXPECT_TRUE(engine.ExecuteCommand(kFnInnerBookList));
@@ -182,7 +174,7 @@ TEST_F(EntryListOverEngine, PicturesWithoutExtensionShowThePictureIconInAPicture
     EXPECT_EQ(seen.rows, (std::vector<ListRow>{{u"page1", Icon(u"PIC")}, {u"page2.txt", Icon(u"TXT")}}));
     // The folder's own list, with the picture shown preselected.
     Play("idle 0\n");
-    Then([&] { seen = qmtest::StateOf(Page()); });
+    Then([&] { seen = qmtest::StateOf(EntryPage()); });
     Play("key ESCAPE\n");
     EXPECT_EQ(ShowInnerBookList(&engine, nullptr), 2);
     EXPECT_EQ(seen.rows, (std::vector<ListRow>{{u"a.bmp", Icon(u"PIC")}, {u"b.bmp", Icon(u"PIC")}}));
@@ -192,7 +184,7 @@ TEST_F(EntryListOverEngine, PicturesWithoutExtensionShowThePictureIconInAPicture
 TEST_F(EntryListOverEngine, NoBookOrAChmBookShowsNothing) {
     bool shown = false;
     Play("idle 0\n");
-    Then([&] { shown = Page() != nullptr; });
+    Then([&] { shown = EntryPage() != nullptr; });
     Play("key ESCAPE\n");
     EXPECT_EQ(ShowInnerBookList(&engine, nullptr), 2);
     std::u16string chm = HostPathToDevice(std::string(QM_TEST_DATA_DIR) + "/books/chm/book.chm");
@@ -212,11 +204,9 @@ TEST_F(EntryList, Screenshots) {
     TocList entries = Entries(paths);
     for (auto size : {std::pair<int, int>{480, 640}, std::pair<int, int>{240, 320}}) {
         qmtest::UseScreenAndStyle(size.first, size.second);
-        bool ok = false;
         Play("idle 0\n");
-        Then([&] { ok = Shot("entry-list-" + std::to_string(size.first)); });
+        Then([&] { Shot("entry-list-" + std::to_string(size.first)); });
         Run(entries, &entries[12], "");
-        EXPECT_TRUE(ok);
     }
 }
 

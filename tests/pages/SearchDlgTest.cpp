@@ -8,6 +8,7 @@
 #include "controls/ScreenMetrics.h"
 #include "engine/WinCEReaderEngine.h"
 #include "pages/BookPageTestSupport.h"
+#include "platform/shell/Shell.h"
 
 namespace {
 
@@ -208,6 +209,44 @@ TEST_F(SearchBar, ClosingWithoutHavingMovedAsksNothing) {
     Play("key ESCAPE\n");
     EXPECT_EQ(Run(), IDOK);
     EXPECT_EQ(question, u"");
+}
+
+TEST_F(SearchBar, TheInputPanelRisesAboveTheBarAndTheInputMethodOpensWhileItIsActive) {
+    SIPINFO info{};
+    info.cbSize = sizeof info;
+    BOOL imeOpen = FALSE;
+    Play("idle 0\n");
+    Then([&] {
+        SHSipInfo(SPI_GETSIPINFO, 0, &info, 0);
+        HIMC context = ImmGetContext(Bar()->m_hWnd);
+        imeOpen = ImmGetOpenStatus(context);
+        ImmReleaseContext(Bar()->m_hWnd, context);
+    });
+    Play("key ESCAPE\n");
+    Run();
+    EXPECT_TRUE(info.fdwFlags & SIPF_ON);
+    EXPECT_EQ(info.rcSipRect.bottom, 640 - GetStdHeight(kStdHeightIconToolbar));
+    EXPECT_TRUE(imeOpen);
+    SIPINFO after{};
+    after.cbSize = sizeof after;
+    SHSipInfo(SPI_GETSIPINFO, 0, &after, 0);
+    EXPECT_FALSE(after.fdwFlags & SIPF_ON);  // forced down when the text box lost the focus
+}
+
+TEST_F(SearchBar, TypedTextIsFoundInABig5BookToo) {
+    qmtest::ScopedCodePage big5{950};
+    std::u16string filler;
+    for (int i = 0; i < 40; ++i) filler += u"讀書燈下人，故事在這裡慢慢地展開。長夜\r\n";
+    folder.Write("雨.big5.txt", qmtest::IconvEncode("BIG5", filler + u"山雨" + filler + u"山雨" + filler));
+    ASSERT_TRUE(Open(folder.Device("雨.big5.txt")));
+    std::vector<DWORD> hits;
+    Play("text 山雨\nkey RETURN\nidle 0\nkey RETURN\nidle 0\n");
+    Then([&] {
+        hits = Bar()->GetHits();
+        Bar()->OnCancel();
+    });
+    Run();
+    EXPECT_EQ(hits, (std::vector<DWORD>{DWORD(Hit(0)), DWORD(Hit(1))}));
 }
 
 TEST_F(SearchBar, EnterSearchesAndThenStepsToTheNextHit) {
