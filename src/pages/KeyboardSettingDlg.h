@@ -1,19 +1,11 @@
 #pragma once
 // Key mapping: a reader function for each hardware key of the text view (mode 1) or of
 // the picture view (mode 3). A key row opens the function list for that key; rows whose
-// function differs from the map as it was when the page opened show in red. The engine's
-// map changes only on "返 回".
+// function differs from the map as it was when the page opened show in red. The rows
+// edit the page's copy; the engine's map changes only on "返 回".
 
-#include "controls/BaseDialog.h"
-#include "pages/PageTemplates.h"
-#include "controls/CaptionItem.h"
-#include "controls/ScrollPanel.h"
-#include "controls/TextItem.h"
-#include "controls/ToolbarPanel.h"
-#include "engine/ReadingSettings.h"
+#include "pages/SettingsPage.h"
 
-// The keys the page lists, the volume keys aside (the general page sets those).
-constexpr int kKeyRowCount = 19;
 // The key-mapping and function-list modes.
 enum KeyPageMode { kKeyModeText = 1, kKeyModePicture = 3 };
 
@@ -21,37 +13,31 @@ enum KeyPageMode { kKeyModeText = 1, kKeyModePicture = 3 };
 constexpr COLORREF kKeyUnchangedColour = RGB(148, 162, 173);
 constexpr COLORREF kKeyChangedColour = RGB(127, 0, 0);
 
-class CKeyboardSettingDlg : public CBaseDialog {
+class CKeyboardSettingDlg : public CSettingsPage {
     DECLARE_DYNAMIC(CKeyboardSettingDlg)
 
 public:
-    static constexpr UINT kTemplate = kPageTemplate211;
+    static const SettingsPageLayout& PageLayout(int mode);
 
-    explicit CKeyboardSettingDlg(CWnd* parent);
+    CKeyboardSettingDlg(int mode, CWnd* parent);
 
-    int mode = kKeyModeText;
+    const int mode;
 
     BOOL OnInitDialog() override;
-    HBITMAP CreateSnapshot() override;
-    void Relayout() override;
-    void UpdateItems();
+    // The rows' function names, each in the colour of changed or unchanged.
+    void UpdateItems() override;
 
-    const KeyMap& GetWorkingMap() const { return working; }
-    // The row of a key's virtual-key code, or null.
-    CTextItem* GetKeyRow(int virtualKey);
-    // The valid map of the mode in a settings record.
+    // The map the rows edit (the page must have its engine).
+    const KeyMap& GetWorkingMap() { return ModeMap(*Settings(), mode); }
+    CTextItem* GetKeyRow(int virtualKey) const { return TextRowOf(virtualKey); }
+    // The map of the mode in a settings record.
     static KeyMap& ModeMap(ReadingSettings& settings, int mode);
 
 protected:
-    afx_msg void OnPageCommand(UINT id);
+    bool OnOwnCommand(int command) override;
     DECLARE_MESSAGE_MAP()
 
-    KeyMap working;
     KeyMap reference;
-    CScrollPanel scroll;
-    CCaptionItem headings[3];
-    CTextItem keyRows[kKeyRowCount];
-    CToolbarPanel buttons;
 };
 
 // The text a key row shows for a function: its display name, or "无  操  作".
