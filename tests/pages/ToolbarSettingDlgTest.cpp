@@ -142,6 +142,20 @@ TEST_F(ToolbarEditor, AToolbarStoredEmptyTakesItsFirstFunction) {
     ShowToolbarSettingDlg(&engine, kKeyModeText, nullptr);
 }
 
+TEST_F(ToolbarEditor, FromAHubTheReadingToolbarIsToldToReloadItsItems) {
+    struct ToolbarListener : CEngineListener {
+        void OnToolbarChanged(int) override { ++changes; }
+        int changes = 0;
+    } listener;
+    engine.AddListener(&listener);
+    Post(kToolbarBackCommand);
+    ShowTextToolbarSettingDlg(&engine, nullptr);
+    Post(kToolbarBackCommand);
+    ShowPictureToolbarSettingDlg(&engine, nullptr);
+    engine.RemoveListener(&listener);
+    EXPECT_EQ(listener.changes, 2);
+}
+
 TEST(ToolbarOffers, EachModeOffersItsOwnFunctions) {
     for (int f : {116, 121, 128, 129, 130, 131, 133, 134, 143}) {
         EXPECT_FALSE(CToolbarSettingDlg::IsOffered(kKeyModeText, f)) << f;
