@@ -133,7 +133,8 @@ void CQuickSettingDlg::BuildPanel() {
     bar.bar.SetButton(0, u"返 回", IDOK);
     bar.bar.SetButton(2, u"放弃修改", IDCANCEL);
     panel.SetFocusItem(&carousel);
-    MoveWindow(0, height - panelHeight - barHeight, width, panelHeight + barHeight, FALSE);
+    windowHeight = panelHeight + barHeight;
+    MoveWindow(0, height - windowHeight, width, windowHeight, FALSE);
 }
 
 CRangeItem* CQuickSettingDlg::GetRow(int category) {
@@ -251,11 +252,11 @@ HBITMAP CQuickSettingDlg::CreateSnapshot() { return RenderClientSnapshot(&panel,
 
 void CQuickSettingDlg::Relayout() {
     if (!m_hWnd || !panel.m_hWnd) return;
-    RECT screen, window;
+    // The shell has just sized the window to the work area: it takes its own height again.
+    RECT screen;
     GetScreenRect(&screen);
-    GetWindowRect(&window);
     int width = screen.right - screen.left;
-    int height = window.bottom - window.top;
+    int height = windowHeight;
     MoveWindow(0, screen.bottom - height, width, height, FALSE);
     int barHeight = GetStdHeight(kStdHeightButtonBar);
     panel.Move(0, 0, width, height - barHeight);

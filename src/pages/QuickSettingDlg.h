@@ -27,10 +27,10 @@ enum QuickSettingCategory {
     kQuickCategoryCount = 5,
 };
 
-// Commands: 100 + a category for its row, the carousel's own, the backlight row's.
+// Commands: 100 + a category for its row (the backlight row, never shown, 106), the
+// carousel's own.
 enum QuickSettingCommand {
     kQuickRowCommandBase = 100,
-    kQuickBacklightCommand = 106,
     kQuickCarouselCommand = 1029,
 };
 
@@ -89,6 +89,7 @@ protected:
     CToolbarPanel bar;
     std::u16string titleText;
     std::u16string valueText;
+    int windowHeight = 0;  // the panel and its bar
 };
 
 // "%ld 像素" of a number of pixels.

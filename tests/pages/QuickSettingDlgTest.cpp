@@ -146,6 +146,18 @@ TEST_F(QuickSettings, EnterClosesLikeBackAndTurnsTheScreenToTheChosenRotation) {
     engine.RotateDisplay(2);
 }
 
+TEST_F(QuickSettings, ATurnedScreenKeepsThePanelAlongItsBottom) {
+    RECT before{}, after{};
+    With<CQuickSettingDlg>([&](CQuickSettingDlg& page) { page.GetWindowRect(&before); });
+    Play("rotate\nidle 0\n");
+    With<CQuickSettingDlg>([&](CQuickSettingDlg& page) { page.GetWindowRect(&after); });
+    ShotStep("quick-settings-turned-640x480");
+    Post(IDCANCEL);
+    ShowQuickSettingDlg(&engine, nullptr);
+    Play("rotate\nrotate\nrotate\nidle 0\n");
+    EXPECT_EQ(qmtest::RectText(after), qmtest::RectText({0, 480 - (before.bottom - before.top), 640, 480}));
+}
+
 TEST_F(QuickSettings, NeedsAnOpenBook) {
     engine.CloseDocument(false);
     EXPECT_EQ(ShowQuickSettingDlg(&engine, nullptr), IDCANCEL);
