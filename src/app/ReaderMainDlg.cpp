@@ -6,7 +6,7 @@
 IMPLEMENT_DYNAMIC(CReaderMainDlg, CViewerDlg)
 
 BEGIN_MESSAGE_MAP(CReaderMainDlg, CViewerDlg)
-    ON_COMMAND_RANGE(kWhatsNewCommand, kHelpCommand, &CReaderMainDlg::OnHelpCommand)
+    ON_COMMAND_RANGE(kMenuWhatsNew, kMenuUserGuide, &CReaderMainDlg::OnHelpCommand)
     ON_MESSAGE(WM_READER_POSTINIT, &CReaderMainDlg::OnPostInitMessage)
 END_MESSAGE_MAP()
 
@@ -20,10 +20,10 @@ BOOL CReaderMainDlg::OnInitDialog() {
 
 void CReaderMainDlg::OnHelpCommand(UINT id) {
     switch (id) {
-        case kWhatsNewCommand:
+        case kMenuWhatsNew:
             ShowWhatsNew();
             return;
-        case kHelpCommand:
+        case kMenuUserGuide:
             ShowHelp();
             return;
         default:

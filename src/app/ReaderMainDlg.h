@@ -3,12 +3,10 @@
 // the hand-off from the splash page once the first screen is ready.
 
 #include "app/ViewerDlg.h"
+#include "pages/MainMenuDlg.h"
 
 // Posted to itself at initialisation; handled when the loop first runs its queue.
 constexpr UINT WM_READER_POSTINIT = WM_USER + 2;
-// The help books.
-constexpr UINT kWhatsNewCommand = 22804;
-constexpr UINT kHelpCommand = 22805;
 
 class CReaderMainDlg : public CViewerDlg {
     DECLARE_DYNAMIC(CReaderMainDlg)

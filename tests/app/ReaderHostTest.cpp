@@ -138,10 +138,10 @@ TEST_F(ReaderHostTest, TheHelpCommandsOpenTheInstalledHelpBooksAtTheirStart) {
     folder.Write("Help/Help.txt", "\xEF\xBB\xBF" "How to read");
     auto dialog = Start(WriteBook());
     CWinCEReaderEngine& engine = dialog->GetEngine();
-    SendMessageW(dialog->m_hWnd, WM_COMMAND, kWhatsNewCommand, 0);
+    SendMessageW(dialog->m_hWnd, WM_COMMAND, kMenuWhatsNew, 0);
     ASSERT_TRUE(engine.HasDocument());
     EXPECT_EQ(engine.GetDocument()->GetBookPath(), folder.Device("Help/WhatNew.txt"));
-    SendMessageW(dialog->m_hWnd, WM_COMMAND, kHelpCommand, 0);
+    SendMessageW(dialog->m_hWnd, WM_COMMAND, kMenuUserGuide, 0);
     ASSERT_TRUE(engine.HasDocument());
     EXPECT_EQ(engine.GetDocument()->GetBookPath(), folder.Device("Help/Help.txt"));
     EXPECT_EQ(engine.GetDocument()->GetPosition(), 0);
@@ -152,7 +152,7 @@ TEST_F(ReaderHostTest, AMissingHelpBookLeavesFullScreen) {
     auto dialog = Start(WriteBook());
     Key(VK_RETURN);
     ASSERT_TRUE(dialog->GetEngine().GetSettings().viewLayout.fullScreen);
-    SendMessageW(dialog->m_hWnd, WM_COMMAND, kWhatsNewCommand, 0);
+    SendMessageW(dialog->m_hWnd, WM_COMMAND, kMenuWhatsNew, 0);
     Pump();
     EXPECT_FALSE(dialog->GetEngine().GetSettings().viewLayout.fullScreen);
     EXPECT_TRUE(dialog->GetCaptionBar().IsWindowVisible());
