@@ -56,6 +56,16 @@ bool TakeFrom(std::deque<MSG>& queue, HWND filter, UINT low, UINT high, bool rem
 
 MSG Make(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) { return wm::MakeMessage(hwnd, message, wParam, lParam); }
 
+// Keys typed ahead belong to the window that has the focus when they are read, as on
+// the device: a key pressed while a page slides in reaches that page, not the one under it.
+void AimKeysAtFocus(std::deque<MSG>& input) {
+    HWND focus = GetFocus();
+    HWND target = focus ? focus : GetActiveWindow();
+    if (!target) return;
+    for (MSG& m : input)
+        if (m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST) m.hwnd = target;
+}
+
 bool FindMessage(MSG* msg, HWND filter, UINT low, UINT high, bool remove) {
     Queues& q = Q();
     if (TakeFrom(q.posted, filter, low, high, remove, msg)) return true;
@@ -64,6 +74,7 @@ bool FindMessage(MSG* msg, HWND filter, UINT low, UINT high, bool remove) {
         if (remove) q.quit = false;
         return true;
     }
+    AimKeysAtFocus(q.input);
     if (TakeFrom(q.input, filter, low, high, remove, msg)) return true;
     if (InRange(WM_PAINT, low, high)) {
         if (HWND h = wm::FindWindowToPaint(filter, remove)) {

@@ -188,14 +188,28 @@ TEST_F(Input, KeysGoToTheFocusThenTheActiveWindow) {
     Log().clear();
     InputRouter::KeyDown(VK_DOWN);
     InputRouter::KeyUp(VK_DOWN);
-    SetFocus(nullptr);
     Pump();
+    SetFocus(nullptr);
     InputRouter::KeyDown('5');
     InputRouter::Text(u"书");
     Pump();
     EXPECT_EQ(LogWith(":key"), (std::vector<std::string>{"c:keydown", "c:keyup", "a:keydown"}));
     // A digit key also gives its character, and typed text comes as characters.
     EXPECT_EQ(LogWith(":char"), (std::vector<std::string>{"a:char", "a:char"}));
+}
+
+TEST_F(Input, KeysTypedAheadGoToTheWindowFocusedWhenTheyAreRead) {
+    HWND a = MakeTop("a", RECT{0, 0, 100, 100});
+    HWND c = MakeChild("c", a, RECT{0, 0, 10, 10});
+    HWND d = MakeChild("d", a, RECT{20, 0, 30, 10});
+    SetFocus(c);
+    Log().clear();
+    InputRouter::KeyDown(VK_DOWN);
+    InputRouter::Text(u"书");
+    SetFocus(d);  // a page came up meanwhile
+    Pump();
+    EXPECT_EQ(LogWith(":key"), (std::vector<std::string>{"d:keydown"}));
+    EXPECT_EQ(LogWith(":char"), (std::vector<std::string>{"d:char"}));
 }
 
 TEST_F(Input, KeyMessagesCarryTheKeyStateInLParam) {
