@@ -303,11 +303,13 @@ int CWinCEReaderEngine::RunPage(int (*show)(CReaderEngine*, CWnd*), int none) {
 }
 
 void CWinCEReaderEngine::BeginModal() {
+    if (modalDepth_++ > 0) return;
     SetMinuteTimer(false);
     PauseAutoPlay(true);
 }
 
 void CWinCEReaderEngine::EndModal() {
+    if (modalDepth_ == 0 || --modalDepth_ > 0) return;
     SetMinuteTimer(true);
     PauseAutoPlay(false);
 }

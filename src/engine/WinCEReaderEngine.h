@@ -67,9 +67,11 @@ public:
     void MinimizeWindow();
 
     // Around every page the engine or the reader core opens: no minute timer and
-    // auto-play paused while it runs.
+    // auto-play paused while it runs. Brackets nest (a page opened from the main menu):
+    // only the outermost end lets the timer and auto-play go on.
     void BeginModal();
     void EndModal();
+    bool IsInModal() const { return modalDepth_ > 0; }
 
 private:
     bool ExecuteOwnCommand(int function);
@@ -78,6 +80,7 @@ private:
     int RunPage(int (*show)(CReaderEngine*, CWnd*), int none);
 
     HWND host_ = nullptr;
+    int modalDepth_ = 0;
     HANDLE backlight_ = nullptr;
     UINT_PTR minuteTimer_ = 0;
     UINT_PTR idleTimer_ = 0;

@@ -63,6 +63,28 @@ TEST_F(CommandDispatchTest, KeysWithoutABookGoToTheEngineOrTheHost) {
     EXPECT_EQ(host.PostedCommands(), std::vector<int>{kFnNone});
 }
 
+TEST_F(CommandDispatchTest, APageOpenedFromAPageKeepsTheTimerOffAndAutoPlayPausedUntilTheOuterOneEnds) {
+    services->ShowMainMenuDlg = [](CReaderEngine* e, CWnd*) {
+        auto* engine = static_cast<CWinCEReaderEngine*>(e);
+        engine->BeginModal();  // the history, opened from the menu
+        engine->EndModal();
+        g_timerOffInside = engine->GetMinuteTimer() == 0;
+        g_pausedInside = engine->GetSettings().autoPlayPaused;
+        return 1;
+    };
+    Open(NovelBook("a.txt"));
+    engine.SetMinuteTimer(true);
+    engine.GetSettings().autoPlayPaused = false;
+    engine.ExecuteCommand(kFnMainMenu);
+    EXPECT_TRUE(g_timerOffInside);
+    EXPECT_TRUE(g_pausedInside);
+    EXPECT_NE(engine.GetMinuteTimer(), 0u);
+    EXPECT_FALSE(engine.GetSettings().autoPlayPaused);
+    EXPECT_FALSE(engine.IsInModal());
+    engine.EndModal();  // an end without its beginning changes nothing
+    EXPECT_NE(engine.GetMinuteTimer(), 0u);
+}
+
 TEST_F(CommandDispatchTest, TheEngineTheDocumentAndTheHostEachTakeTheirFunctions) {
     Open(NovelBook("a.txt"));
     engine.GetSettings().autoPlayPaused = false;
