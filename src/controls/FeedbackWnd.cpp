@@ -27,7 +27,7 @@ CUIFeedBackMsgWnd::~CUIFeedBackMsgWnd() {
 void CUIFeedBackMsgWnd::ComputeLayout(HDC dc) {
     RECT screen;
     GetScreenRect(&screen);
-    Borders b = GetBorders();
+    FrameBorders b = GetBorders();
     SIZE measured = MeasureText(dc, screen.right - ScaleX(30) - (b.left + b.right));
     int width = std::min(int(screen.right) - ScaleX(15), int(measured.cx) + 4 * ScaleX(15) + b.left + b.right);
     int height = measured.cy + 2 * ScaleX(30) + 16 + b.bottom;

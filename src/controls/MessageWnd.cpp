@@ -58,13 +58,8 @@ BOOL CMessageWnd::OnInitDialog() {
 
 BOOL CMessageWnd::OnEraseBkgnd(CDC*) { return TRUE; }
 
-CMessageWnd::Borders CMessageWnd::GetBorders() const {
-    CSkinElement* picture = GetCurrentUIStyle()->GetMessageBoxImage();
-    CImageObject* image = picture ? picture->GetImage() : nullptr;
-    int width = image ? image->width : 0, height = image ? image->height : 0;
-    // A skin picture smaller than the assumed centre has no border there.
-    return Borders{std::max(0, int(centre.left)), std::max(0, int(centre.top)), std::max(0, width - int(centre.right)),
-                   std::max(0, height - int(centre.bottom))};
+FrameBorders CMessageWnd::GetBorders() const {
+    return SkinFrameBorders(GetCurrentUIStyle()->GetMessageBoxImage(), centre);
 }
 
 SIZE CMessageWnd::MeasureText(HDC dc, int width) const {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "controls/BaseDialog.h"
+#include "controls/FrameBorders.h"
 #include "graphics/MemoryDC.h"
 
 // The empty frame both windows are made from.
@@ -37,10 +38,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
     // The borders of the background picture around its centre.
-    struct Borders {
-        int left, top, right, bottom;
-    };
-    Borders GetBorders() const;
+    FrameBorders GetBorders() const;
     // Word-wrapped in the given width, at least one line of the font high.
     SIZE MeasureText(HDC dc, int width) const;
     // windowRect, frameRect, textRect (and what a subclass adds) for the current screen.

@@ -41,7 +41,7 @@ void CMsgBoxWnd::SetType(int boxType) {
 void CMsgBoxWnd::ComputeLayout(HDC dc) {
     RECT screen;
     GetScreenRect(&screen);
-    Borders b = GetBorders();
+    FrameBorders b = GetBorders();
     SIZE measured = MeasureText(dc, screen.right - ScaleX(20) - (b.left + b.right));
     int areaWidth = type == kMessageBoxYesNo ? 2 * buttonWidth + buttonGap : 2 * buttonWidth - buttonGap;
     int width = std::min(int(screen.right) - ScaleX(15),

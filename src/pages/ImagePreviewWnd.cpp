@@ -48,18 +48,13 @@ BOOL CImagePreviewWnd::OnInitDialog() {
 
 BOOL CImagePreviewWnd::OnEraseBkgnd(CDC*) { return TRUE; }
 
-CImagePreviewWnd::Borders CImagePreviewWnd::GetFrameBorders() const {
-    CSkinElement* frame = GetCurrentUIStyle()->GetPreviewFrameImage();
-    CImageObject* image = frame ? frame->GetImage() : nullptr;
-    int width = image ? image->width : 0, height = image ? image->height : 0;
-    // A skin picture smaller than the assumed centre has no border there.
-    return Borders{int(frameCentre.left), int(frameCentre.top), std::max(0, width - int(frameCentre.right)),
-                   std::max(0, height - int(frameCentre.bottom))};
+FrameBorders CImagePreviewWnd::GetFrameBorders() const {
+    return SkinFrameBorders(GetCurrentUIStyle()->GetPreviewFrameImage(), frameCentre);
 }
 
 void CImagePreviewWnd::MakePictures() {
     picturesMade = true;
-    Borders b = GetFrameBorders();
+    FrameBorders b = GetFrameBorders();
     area.left += b.left;
     area.top += b.top;
     area.right -= b.right;
@@ -86,7 +81,7 @@ void CImagePreviewWnd::ComputeLayout() {
         dw = int(link->displayWidth);
         dh = int(link->displayHeight);
     }
-    Borders b = GetFrameBorders();
+    FrameBorders b = GetFrameBorders();
     int bordersX = b.left + b.right, bordersY = b.top + b.bottom;
     int frameWidth = bordersX + dw, frameHeight = bordersY + dh;
     if (frameWidth < areaWidth / 2 && frameHeight < areaHeight / 2) {

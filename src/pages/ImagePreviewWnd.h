@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "controls/BaseDialog.h"
+#include "controls/FrameBorders.h"
 #include "graphics/ImageObject.h"
 #include "graphics/MemoryDC.h"
 
@@ -46,10 +47,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
     // The frame picture's borders around the centre it is assumed to have.
-    struct Borders {
-        int left, top, right, bottom;
-    };
-    Borders GetFrameBorders() const;
+    FrameBorders GetFrameBorders() const;
     // Decodes the picture and turns a copy of it, once; a failed turn is told.
     void MakePictures();
     // windowRect, frameRect and pictureRect for the picture shown now.
