@@ -39,22 +39,6 @@ protected:
         static int choice;
         return choice;
     }
-    // A press and a release straight to the bar, in its client pixels.
-    static void Press(CCaptionbar& bar, int downX, int upX) {
-        SendMessageW(bar.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(downX, 5));
-        SendMessageW(bar.m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(upX, 5));
-    }
-    static std::vector<int> PostedCommands(HWND window) {
-        std::vector<int> ids;
-        MSG m;
-        while (PeekMessageW(&m, window, WM_COMMAND, WM_COMMAND, PM_REMOVE)) ids.push_back(int(m.wParam));
-        return ids;
-    }
-    static int Width(CWnd& bar) {
-        RECT r;
-        bar.GetClientRect(&r);
-        return r.right;
-    }
 };
 
 TEST_F(CaptionBarTest, TheQuartersAtBothEndsAndTheMiddleAreTheZones) {
@@ -75,7 +59,7 @@ TEST_F(CaptionBarTest, APressThatEndsInAnotherZoneDoesNothing) {
     Press(bar, w / 2, w - 5);
     Press(bar, 5, w / 2);
     EXPECT_TRUE(calls().empty());
-    EXPECT_TRUE(PostedCommands(dialog->m_hWnd).empty());
+    EXPECT_TRUE(TakePostedCommands(dialog->m_hWnd).empty());
     EXPECT_EQ(bar.GetReleasedZone(), -1);
     EXPECT_EQ(bar.GetPressedZone(), -1);
 }
@@ -137,7 +121,7 @@ TEST_F(CaptionBarTest, WithoutABookTheEndsOnlyFlipTheDisplayFlag) {
     Press(bar, Width(bar) - 5, Width(bar) - 5);
     EXPECT_FALSE(bar.GetDisplayFlag());
     EXPECT_TRUE(calls().empty());
-    EXPECT_TRUE(PostedCommands(dialog->m_hWnd).empty());
+    EXPECT_TRUE(TakePostedCommands(dialog->m_hWnd).empty());
 }
 
 TEST_F(CaptionBarTest, TheTitleIsTheFileOrTheFormatAndEntryOfAContainer) {

@@ -13,11 +13,6 @@ namespace {
 
 class ColorToolbarTest : public ReaderTest {
 protected:
-    static int Width(CWnd& bar) {
-        RECT r;
-        bar.GetClientRect(&r);
-        return r.right;
-    }
     // The bar drawn into a surface of its size.
     static void Render(CColorToolbar& bar, CMemoryDC& out) {
         RECT r;
@@ -30,10 +25,6 @@ protected:
         for (int y = 0; y < a.height; ++y)
             for (int x = left; x < right; ++x) n += GetPixel(a.dc, x, y) != GetPixel(b.dc, x, y);
         return n;
-    }
-    static void Press(CWnd& bar, int downX, int upX) {
-        SendMessageW(bar.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(downX, 5));
-        SendMessageW(bar.m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(upX, 5));
     }
 };
 

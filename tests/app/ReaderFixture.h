@@ -95,6 +95,17 @@ protected:
         InputRouter::PenUp(x, y);
         Pump();
     }
+    // A press and a release straight to a bar, in its client pixels.
+    static void Press(CWnd& bar, int downX, int upX) {
+        SendMessageW(bar.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(downX, 5));
+        SendMessageW(bar.m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(upX, 5));
+    }
+    // A bar's width in its client pixels.
+    static int Width(CWnd& bar) {
+        RECT r;
+        bar.GetClientRect(&r);
+        return r.right;
+    }
 
     ComScope com;
     CurrentStyleScope style;

@@ -159,6 +159,14 @@ private:
     EngineServices saved_;
 };
 
+// The WM_COMMAND ids waiting for a window, taken off the queue.
+inline std::vector<int> TakePostedCommands(HWND window) {
+    std::vector<int> ids;
+    MSG m;
+    while (PeekMessageW(&m, window, WM_COMMAND, WM_COMMAND, PM_REMOVE)) ids.push_back(int(m.wParam));
+    return ids;
+}
+
 // A plain top-level window for the engine to draw into and post to.
 class HostWindow {
 public:
@@ -173,13 +181,7 @@ public:
     ~HostWindow() { DestroyWindow(hwnd); }
     HostWindow(const HostWindow&) = delete;
     HostWindow& operator=(const HostWindow&) = delete;
-    // The WM_COMMAND ids waiting for the window, taken off the queue.
-    std::vector<int> PostedCommands() {
-        std::vector<int> ids;
-        MSG m;
-        while (PeekMessageW(&m, hwnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) ids.push_back(int(m.wParam));
-        return ids;
-    }
+    std::vector<int> PostedCommands() { return TakePostedCommands(hwnd); }
     HWND hwnd;
 };
 
