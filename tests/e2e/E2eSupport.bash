@@ -36,11 +36,26 @@ expect_utf16_ini() {
   iconv -f UTF-16LE -t UTF-8 "$1" > /dev/null || { echo "$1: damaged"; return 1; }
 }
 
+# The value a UTF-16 file the program wrote holds for a key of a section.
+ini_value() {  # file, section (without its brackets), key
+  # (By the environment: awk would read the backslashes of -v as escapes.)
+  iconv -f UTF-16LE -t UTF-8 "$1" | tr -d '\r' |
+    SECTION="[$2]" KEY="$3=" awk '$0 == ENVIRON["SECTION"] { in_s = 1; next } /^\[/ { in_s = 0 }
+      in_s && index($0, ENVIRON["KEY"]) == 1 { print substr($0, length(ENVIRON["KEY"]) + 1) }'
+}
+
+# The stored value of a setting.
+setting() {  # section, key
+  ini_value PagewrightSet.ini "$1" "$2"
+}
+
 # The PagePos the history file holds for a book given by its host path.
 saved_position() {
-  # (By the environment: awk would read the backslashes of -v as escapes.)
-  local section
-  section="[$(printf '%s' "$1" | tr '/' '\\')]"
-  iconv -f UTF-16LE -t UTF-8 PagewrightHis.ini | tr -d '\r' |
-    SECTION="$section" awk '$0 == ENVIRON["SECTION"] { in_s = 1; next } /^\[/ { in_s = 0 } in_s && /^PagePos=/ { sub(/^PagePos=/, ""); print }'
+  ini_value PagewrightHis.ini "$(printf '%s' "$1" | tr '/' '\\')" PagePos
+}
+
+# Waits for a file to appear; false after the given seconds.
+wait_for() {  # file, seconds
+  for _ in $(seq 1 $(( $2 * 20 ))); do [ -e "$1" ] && return 0; sleep 0.05; done
+  echo "timed out waiting for $1"; return 1
 }

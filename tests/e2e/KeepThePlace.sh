@@ -10,11 +10,6 @@ make_gbk_book "$out/book.txt" 40
 pids=()
 trap 'for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null || true; done' EXIT
 
-wait_for() {  # file, seconds
-  for _ in $(seq 1 $(( $2 * 20 ))); do [ -e "$1" ] && return 0; sleep 0.05; done
-  echo "timed out waiting for $1"; return 1
-}
-
 # Runs the script until it writes ready.txt, then kills the process outright.
 run_and_kill() {
   rm -f ready.txt

@@ -2,17 +2,13 @@
 # A second start finds the first by its caption, raises it and exits; after the first
 # is killed outright, a new start runs normally.
 set -euo pipefail
+source "$E2E_SOURCE/E2eSupport.bash"
 out="$E2E_OUT"
 rm -rf "$out" && mkdir -p "$out/run" && chmod 700 "$out/run"
 export XDG_RUNTIME_DIR="$out/run" QUILLMERE_BACKEND=headless QUILLMERE_HOME="$out"
 cd "$out"
 pids=()
 trap 'for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null || true; done' EXIT
-
-wait_for() {  # file, seconds
-  for _ in $(seq 1 $(( $2 * 20 ))); do [ -e "$1" ] && return 0; sleep 0.05; done
-  echo "timed out waiting for $1"; return 1
-}
 
 printf 'focus out\nwindows before.txt\nidle 5000\nwindows after.txt\n' > first.txt
 QUILLMERE_SCRIPT=first.txt "$QUILLMERE_BIN" & first=$!

@@ -8,11 +8,7 @@ source "$E2E_SOURCE/E2eSupport.bash"
 e2e_begin 480x640
 make_gbk_book "$out/book.txt" 20
 
-# The value of a key of the settings file as written.
-setting() {  # section, key
-  iconv -f UTF-16LE -t UTF-8 PagewrightSet.ini | tr -d '\r' |
-    awk -v s="[$1]" -v k="$2=" '$0 == s { in_s = 1; next } /^\[/ { in_s = 0 } in_s && index($0, k) == 1 { print substr($0, length(k) + 1) }'
-}
+# Stops the run when a stored setting is not the value expected.
 expect_setting() {  # section, key, value
   local got
   got="$(setting "$1" "$2")"

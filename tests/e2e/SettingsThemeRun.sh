@@ -18,11 +18,6 @@ keys() {  # key, count: that many presses, one a line
   local i
   for i in $(seq 1 "$2"); do printf 'key %s\n' "$1"; done
 }
-setting() {  # section, key: the stored value
-  iconv -f UTF-16LE -t UTF-8 PagewrightSet.ini | tr -d '\r' |
-    SECTION="[$1]" KEY="$2" awk '$0 == ENVIRON["SECTION"] { s = 1; next } /^\[/ { s = 0 }
-      s && index($0, ENVIRON["KEY"] "=") == 1 { print substr($0, length(ENVIRON["KEY"]) + 2) }'
-}
 
 run_script "wait 10
 shot reading-before.png
