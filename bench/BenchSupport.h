@@ -8,8 +8,12 @@
 #include <type_traits>
 #include <vector>
 
+#include "../tests/support/IconvText.h"
+#include "../tests/support/NovelText.h"
+#include "engine/WinCEReaderEngine.h"
 #include "graphics/TransitionType.h"
 #include "platform/device/Com.h"
+#include "platform/files/WinFiles.h"
 #include "platform/gdi/ScreenBuffer.h"
 #include "platform/win/Resource.h"
 #include "resources/Pictures.h"
@@ -19,18 +23,44 @@ namespace bench {
 // How a figure compares with its target, as every benchmark prints it.
 inline const char* Verdict(bool met) { return met ? "met" : "NOT MET"; }
 
-// Writes bytes as a whole file.
-inline void WriteFile(const std::string& path, const std::string& bytes) {
+// Writes bytes, repeated copies times, as a whole file.
+inline void WriteFile(const std::string& path, const std::string& bytes, int copies = 1) {
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return;
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    for (int i = 0; i < copies; ++i) std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
+}
+
+// Milliseconds from a moment of the steady clock until now.
+inline double MsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 // The middle one of several figures (the upper middle of an even count).
 inline double Median(std::vector<double> figures) {
     std::sort(figures.begin(), figures.end());
     return figures[figures.size() / 2];
+}
+
+// The figure at the fraction p of the sorted figures, by the nearest rank: 0.5 is the
+// median, 0.99 the 99th percentile; 0 when there are none.
+inline double Percentile(std::vector<double> figures, double p) {
+    if (figures.empty()) return 0;
+    std::sort(figures.begin(), figures.end());
+    return figures[std::min(figures.size() - 1, size_t(p * double(figures.size() - 1) + 0.5))];
+}
+
+// The fastest of several runs, in milliseconds: on a shared machine the slower runs
+// measure the other work too.
+template <class F>
+double BestMs(int runs, F&& run) {
+    double best = 1e18;
+    for (int r = 0; r < runs; ++r) {
+        auto start = std::chrono::steady_clock::now();
+        run();
+        best = std::min(best, MsSince(start));
+    }
+    return best;
 }
 
 // The median of several timed runs, in milliseconds; a run that takes an int is given
@@ -44,7 +74,7 @@ double MedianMs(int runs, F&& run) {
             run(r);
         else
             run();
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        times.push_back(MsSince(start));
     }
     return Median(times);
 }
@@ -69,6 +99,26 @@ inline bool StartWithBuiltInPictures(const char* what) {
     RegisterPictureResources();
     if (FindResourceW(nullptr, MAKEINTRESOURCEW(100), u"GIF")) return true;
     std::printf("%s: the built-in pictures are not in this build: NOT MET\n", what);
+    return false;
+}
+
+// A GBK web novel of about units UTF-16 units (no headings), written as a whole file.
+inline void WriteNovel(const std::string& path, size_t units) {
+    qmtest::NovelOptions options;
+    options.units = units;
+    WriteFile(path, qmtest::IconvEncode("GBK", qmtest::NovelText(options)));
+}
+
+// Opens a book in the engine as the reading benchmarks read it: a 480 x 640 view of
+// 16-pixel text (what else the run needs is set before). False, with "cannot open" and
+// the name on stderr, when the book does not open.
+inline bool OpenForReading(CWinCEReaderEngine& engine, const std::string& hostPath, const char* name) {
+    ReadingSettings& s = engine.GetSettings();
+    s.viewLayout.SetViewRect(RECT{0, 0, 480, 640});
+    s.textStyle.font.size = 16;
+    BookEntry start;
+    if (engine.OpenBookAt(HostPathToDevice(hostPath).c_str(), &start)) return true;
+    std::fprintf(stderr, "cannot open %s\n", name);
     return false;
 }
 

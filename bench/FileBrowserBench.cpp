@@ -33,10 +33,7 @@ constexpr double kListTarget = 2.0;        // times `ls -v`
 constexpr double kFrameTargetMs = 1000.0 / 250;  // the transitions' frame
 
 typedef std::chrono::steady_clock Clock;
-
-double MsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
+using bench::MsSince;
 
 // The browser, timed: when its enter effect starts the list is filled.
 class CTimedFileDlg : public CQMFCFileDlg {
@@ -114,13 +111,9 @@ int main() {
             first.push_back(page.firstScreenMs);
             repaint.push_back(page.repaintMs);
         }
-        auto median = [](std::vector<double>& v) {
-            std::sort(v.begin(), v.end());
-            return v[v.size() / 2];
-        };
-        openMs = std::min(openMs, median(open));
-        firstScreenMs = std::min(firstScreenMs, median(first));
-        repaintMs = std::min(repaintMs, median(repaint));
+        openMs = std::min(openMs, bench::Median(open));
+        firstScreenMs = std::min(firstScreenMs, bench::Median(first));
+        repaintMs = std::min(repaintMs, bench::Median(repaint));
         lsMs = std::min(lsMs, bench::MedianMs(5, [&] {
                             if (std::system(ls.c_str()) != 0) std::printf("(ls failed)\n");
                         }));

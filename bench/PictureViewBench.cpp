@@ -20,7 +20,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -42,7 +41,8 @@ namespace {
 constexpr int kViewWidth = 480, kViewHeight = 640;
 constexpr long kMemoryTargetKb = 48 * 1024;
 
-const char* Verdict(bool met) { return met ? "met" : "NOT MET"; }
+using bench::Verdict;
+using bench::WriteFile;
 
 // A landscape with fine detail everywhere, so that the file is not trivially small.
 uint32_t Photo(int x, int y, int w, int h) {
@@ -51,10 +51,6 @@ uint32_t Photo(int x, int y, int w, int h) {
     uint32_t g = uint32_t(120 + 90 * std::cos(v * 23.0) * std::sin(u * 5.0));
     uint32_t b = uint32_t((x * 7 ^ y * 5) & 0xFF);
     return r << 16 | g << 8 | b;
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
 }
 
 // The engine as the program runs it, with its host window, without transitions so that
@@ -118,10 +114,9 @@ OpeningParts TimeParts(Viewer& viewer, const std::string& path, bool* ok) {
         CImageObject picture;
         auto start = std::chrono::steady_clock::now();
         if (!picture.Attach(image, false, true)) *ok = false;
-        prerenders.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        prerenders.push_back(bench::MsSince(start));
     }
-    std::sort(prerenders.begin(), prerenders.end());
-    parts.prerender = prerenders[prerenders.size() / 2];
+    parts.prerender = bench::Median(prerenders);
     parts.paint = bench::MedianMs(5, [&] { viewer.host.Repaint(); });
     return parts;
 }
@@ -145,11 +140,10 @@ bool OpenLargePhoto(const std::string& dir) {
         if (!document->LoadPicture()) ok = false;
         auto start = std::chrono::steady_clock::now();
         document->PrescalePicture();
-        prescales.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        prescales.push_back(bench::MsSince(start));
         if (document->GetZoomCacheFactor() != 0.2) ok = false;
     }
-    std::sort(prescales.begin(), prescales.end());
-    double prescale = prescales[prescales.size() / 2];
+    double prescale = bench::Median(prescales);
     // A zoom to one picture pixel per screen pixel needs every pixel: the picture is
     // decoded again, whole, at the next paint.
     std::vector<double> wholes;
@@ -159,17 +153,16 @@ bool OpenLargePhoto(const std::string& dir) {
         auto start = std::chrono::steady_clock::now();
         document->ZoomTo(1.0);
         viewer.host.Repaint();
-        wholes.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        wholes.push_back(bench::MsSince(start));
         if (document->GetPicture().IsReduced()) ok = false;
     }
-    std::sort(wholes.begin(), wholes.end());
     std::printf("open 4000x3000 JPEG (%zu bytes) and show it fitted at 480x640: %.1f ms%s\n", jpeg.size(), ours,
                 ok ? "" : " (FAILED)");
     std::printf("  ours: decode to %dx%d %.1f ms, pre-render %.1f ms, first paint %.1f ms\n", parts.decodedWidth,
                 parts.decodedHeight, parts.decode, parts.prerender, parts.paint);
     std::printf("  zoom copy at a pen zoom (800x600, not part of opening): %.1f ms\n", prescale);
     std::printf("  zoom to actual size, decoding the whole picture again (not part of opening): %.1f ms\n",
-                wholes[wholes.size() / 2]);
+                bench::Median(wholes));
     if (std::system("command -v djpeg >/dev/null 2>&1") != 0) {
         std::printf("djpeg is not installed (package libjpeg-turbo-progs): comparison skipped\n");
         return ok;
@@ -262,10 +255,9 @@ bool DragSteps(const std::string& dir) {
         POINT step = (i / 25) % 2 ? POINT{-7, -5} : POINT{7, 5};
         auto start = std::chrono::steady_clock::now();
         document->ScrollBy(step);
-        steps.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        steps.push_back(bench::MsSince(start));
     }
-    std::sort(steps.begin(), steps.end());
-    double median = steps[steps.size() / 2], p99 = steps[steps.size() * 99 / 100];
+    double median = bench::Median(steps), p99 = bench::Percentile(steps, 0.99);
     std::printf("drag step on a picture zoomed to 2x at 480x640: median %.3f ms (99th percentile %.3f ms), "
                 "target under 2 ms: %s\n", median, p99, Verdict(median < 2.0));
     return true;

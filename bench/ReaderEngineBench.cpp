@@ -17,47 +17,22 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "../tests/support/IconvText.h"
 #include "../tests/support/NovelText.h"
+#include "BenchSupport.h"
 #include "engine/LocalFileProvider.h"
 #include "engine/WinCEReaderEngine.h"
 #include "engine/document/TextDocument.h"
-#include "platform/files/WinFiles.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double Ms(Clock::time_point from) { return std::chrono::duration<double, std::milli>(Clock::now() - from).count(); }
-
-double Best(int runs, const std::function<void()>& work) {
-    double best = 1e18;
-    for (int i = 0; i < runs; ++i) {
-        auto start = Clock::now();
-        work();
-        best = std::min(best, Ms(start));
-    }
-    return best;
-}
-
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
-}
-
-const char* Verdict(bool met) { return met ? "met" : "NOT MET"; }
-
-void WriteFile(const std::string& path, const std::string& bytes, int copies = 1) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    for (int i = 0; i < copies; ++i) std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-}
+using bench::Percentile;
+using bench::Verdict;
 
 // Runs a command with its output sent to a file, and returns that output.
 std::string Run(const std::vector<std::string>& args, const std::string& outputFile) {
@@ -88,15 +63,7 @@ struct Reader {
     CTextDocument* document = nullptr;
 
     explicit Reader(const std::string& host) {
-        ReadingSettings& s = engine.GetSettings();
-        s.viewLayout.SetViewRect(RECT{0, 0, 480, 640});
-        s.textStyle.font.size = 16;
-        std::u16string path = HostPathToDevice(host);
-        BookEntry start;
-        if (!engine.OpenBookAt(path.c_str(), &start)) {
-            std::fprintf(stderr, "cannot open %s\n", host.c_str());
-            std::exit(1);
-        }
+        if (!bench::OpenForReading(engine, host, host.c_str())) std::exit(1);
         document = static_cast<CTextDocument*>(engine.GetDocument());
     }
 };
@@ -119,12 +86,12 @@ int main() {
     const std::u16string phrase = u"独一无二的句子藏在结尾";
     text.insert(text.size() - 3000, phrase);
     std::string gbk = qmtest::IconvEncode("GBK", text);
-    WriteFile(novel, gbk);
-    WriteFile(utf8, qmtest::IconvEncode("UTF-8", text));
-    WriteFile(big, gbk, 4);
-    WriteFile(small, gbk.substr(0, 1 << 20));
+    bench::WriteFile(novel, gbk);
+    bench::WriteFile(utf8, qmtest::IconvEncode("UTF-8", text));
+    bench::WriteFile(big, gbk, 4);
+    bench::WriteFile(small, gbk.substr(0, 1 << 20));
     std::printf("books: %.1f MB GBK novel, %.1f MB and %.1f MB books (made in %.1f s)\n\n", gbk.size() / 1e6,
-                4 * gbk.size() / 1e6, (1 << 20) / 1e6, Ms(made) / 1000);
+                4 * gbk.size() / 1e6, (1 << 20) / 1e6, bench::MsSince(made) / 1000);
 
     // ---- Paging ----
     {
@@ -133,19 +100,19 @@ int main() {
         while (!reader.document->IsAtEnd()) {
             auto start = Clock::now();
             reader.document->PageDown();
-            down.push_back(Ms(start));
+            down.push_back(bench::MsSince(start));
         }
         for (size_t i = 0; i < down.size(); ++i) {
             auto start = Clock::now();
             reader.document->PageUp();
-            up.push_back(Ms(start));
+            up.push_back(bench::MsSince(start));
         }
         std::mt19937 random(7);
         for (int i = 0; i < 3000; ++i) {
             reader.document->GoToPosition(int(random() % gbk.size()));
             auto start = Clock::now();
             reader.document->PageUp();
-            backward.push_back(Ms(start));
+            backward.push_back(bench::MsSince(start));
         }
         double dm = Percentile(down, 0.5), d99 = Percentile(down, 0.99);
         double um = Percentile(up, 0.5), u99 = Percentile(up, 0.99);
@@ -164,25 +131,16 @@ int main() {
     // ---- Going to the middle ----
     {
         Reader large(big), little(small);
-        auto middle = [](Reader& r) {
-            return Best(15, [&r] {
-                r.document->GoToPosition(0);
-                auto start = Clock::now();
-                r.document->GoToProgress(0.5);
-                (void)start;
-            });
-        };
         auto timeMiddle = [](Reader& r) {
             std::vector<double> times;
             for (int i = 0; i < 15; ++i) {
                 r.document->GoToPosition(0);
                 auto start = Clock::now();
                 r.document->GoToProgress(0.5);
-                times.push_back(Ms(start));
+                times.push_back(bench::MsSince(start));
             }
             return Percentile(times, 0.5);
         };
-        (void)middle;
         double l = timeMiddle(large), s = timeMiddle(little);
         std::printf("GoToProgress(0.5): 200 MB book %.3f ms, 1 MB book %.3f ms, ratio %.2f (target <= 1.2 and "
                     "< 2 ms: %s)\n\n",
@@ -193,7 +151,7 @@ int main() {
     {
         Reader reader(novel);
         size_t found = 0;
-        double scan = Best(3, [&] {
+        double scan = bench::BestMs(3, [&] {
             std::vector<BookEntry> chapters;
             reader.document->ScanChapters(u'第', u'章', chapters);
             found = chapters.size();
@@ -201,7 +159,7 @@ int main() {
         std::string pattern = "第 *[0123456789一二三四五六七八九十零壹贰叁肆伍陆柒捌玖拾〇百佰千仟]+ *章";
         std::string out = (dir / "grep.out").string();
         std::string counted;
-        double grep = Best(3, [&] { counted = Run({"C.UTF-8", "grep", "-E", "-c", pattern, utf8}, out); });
+        double grep = bench::BestMs(3, [&] { counted = Run({"C.UTF-8", "grep", "-E", "-c", pattern, utf8}, out); });
         size_t grepCount = std::strtoul(counted.c_str(), nullptr, 10);
         std::printf("chapter scan of the 50 MB book: %.1f ms, %zu headings; grep -E -c on the UTF-8 copy: %.1f "
                     "ms, %zu lines; %.2fx (target <= 3x and the same count: %s)\n\n",
@@ -213,13 +171,13 @@ int main() {
         Reader reader(novel);
         DWORD position = 0, length = 0;
         bool hit = false;
-        double find = Best(5, [&] {
+        double find = bench::BestMs(5, [&] {
             hit = reader.document->FindFrom(0, phrase.data(), int(phrase.size()), position, length);
         });
         std::string out = (dir / "grep.out").string();
         std::string bytes = qmtest::IconvEncode("GBK", phrase);
         std::string printed;
-        double grep = Best(5, [&] { printed = Run({"C", "grep", "-F", "-b", "-o", bytes, novel}, out); });
+        double grep = bench::BestMs(5, [&] { printed = Run({"C", "grep", "-F", "-b", "-o", bytes, novel}, out); });
         size_t grepAt = std::strtoul(printed.c_str(), nullptr, 10);
         std::printf("finding a phrase near the end: %.1f ms at %u; grep -F -b: %.1f ms at %zu; %.2fx (target <= "
                     "2x: %s)\n",
