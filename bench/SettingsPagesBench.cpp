@@ -19,8 +19,6 @@
 #include <vector>
 
 #include "../tests/support/FontCopies.h"
-#include "../tests/support/IconvText.h"
-#include "../tests/support/NovelText.h"
 #include "BenchSupport.h"
 #include "engine/LocalFileProvider.h"
 #include "engine/WinCEReaderEngine.h"
@@ -36,8 +34,6 @@ constexpr double kFontStepTargetMs = 5.0;
 constexpr double kFontListTargetMs = 50.0;
 constexpr int kInstalledFamilies = 200;
 
-double Ms(Clock::time_point from) { return std::chrono::duration<double, std::milli>(Clock::now() - from).count(); }
-
 }  // namespace
 
 int main() {
@@ -48,18 +44,10 @@ int main() {
     CoInitializeEx(nullptr, COINIT_MULTITHREADED);
 
     // ---- A font-size step of quick settings ----
-    qmtest::NovelOptions options;
-    options.units = 200 * 1000;
-    bench::WriteFile((dir / "novel.txt").string(), qmtest::IconvEncode("GBK", qmtest::NovelText(options)));
+    bench::WriteNovel((dir / "novel.txt").string(), 200 * 1000);
     CWinCEReaderEngine engine(new CLocalFileProvider());
+    if (!bench::OpenForReading(engine, (dir / "novel.txt").string(), "the novel")) return 1;
     ReadingSettings& s = engine.GetSettings();
-    s.viewLayout.SetViewRect(RECT{0, 0, 480, 640});
-    s.textStyle.font.size = 16;
-    BookEntry start;
-    if (!engine.OpenBookAt(HostPathToDevice((dir / "novel.txt").string()).c_str(), &start)) {
-        std::fprintf(stderr, "cannot open the novel\n");
-        return 1;
-    }
     HDC screen = GetDC(nullptr);
     std::vector<double> steps;
     for (int round = 0; round < 10; ++round) {
@@ -75,7 +63,7 @@ int main() {
         engine.Invalidate(false, nullptr);
         CDCRef dc(nullptr, screen, false);
         engine.Paint(dc, screen);
-        times.push_back(Ms(began));
+        times.push_back(bench::MsSince(began));
     }
     ReleaseDC(nullptr, screen);
     // The first round meets every size for the first time: its glyphs are drawn anew.
@@ -103,7 +91,7 @@ int main() {
     std::deque<std::u16string> names;
     auto began = Clock::now();
     ListFontFamilies(names);
-    double first = Ms(began);
+    double first = bench::MsSince(began);
     size_t listed = names.size();
     double later = bench::MedianMs(20, [&] {
         names.clear();

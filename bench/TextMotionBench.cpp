@@ -9,7 +9,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,14 +16,11 @@
 #include <vector>
 
 #include "../tests/engine/PictureHost.h"
-#include "../tests/support/IconvText.h"
-#include "../tests/support/NovelText.h"
 #include "BenchSupport.h"
 #include "engine/LocalFileProvider.h"
 #include "engine/WinCEReaderEngine.h"
 #include "engine/document/WinCETextDocument.h"
 #include "platform/device/Com.h"
-#include "platform/files/WinFiles.h"
 
 namespace {
 
@@ -33,17 +29,6 @@ constexpr int kSteps = 3000;
 constexpr double kPixelStepTargetMs = 1.0;
 constexpr double kFlingFrameTargetMs = 2.0;
 constexpr int kFlingPixels = 20;
-
-double Median(std::vector<double> times) {
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-// The slowest step but one in a hundred: the steps that lay out a new line.
-double Percentile99(std::vector<double> times) {
-    std::sort(times.begin(), times.end());
-    return times[times.size() * 99 / 100];
-}
 
 }  // namespace
 
@@ -54,22 +39,14 @@ int main() {
     ScreenBuffer::Instance().Resize(kWidth, kHeight);
     CoInitializeEx(nullptr, COINIT_MULTITHREADED);
 
-    qmtest::NovelOptions options;
-    options.units = 400 * 1000;
-    bench::WriteFile((dir / "novel.txt").string(), qmtest::IconvEncode("GBK", qmtest::NovelText(options)));
+    bench::WriteNovel((dir / "novel.txt").string(), 400 * 1000);
 
     CWinCEReaderEngine engine(new CLocalFileProvider());
     qmtest::EngineHostWindow host(&engine, kWidth, kHeight);
     engine.SetHostWindow(host.hwnd);
     ReadingSettings& s = engine.GetSettings();
-    s.viewLayout.SetViewRect(RECT{0, 0, kWidth, kHeight});
     s.viewLayout.fullScreen = true;  // the status line too
-    s.textStyle.font.size = 16;
-    BookEntry start;
-    if (!engine.OpenBookAt(HostPathToDevice((dir / "novel.txt").string()).c_str(), &start)) {
-        std::fprintf(stderr, "cannot open the novel\n");
-        return 1;
-    }
+    if (!bench::OpenForReading(engine, (dir / "novel.txt").string(), "the novel")) return 1;
     auto* document = static_cast<CWinCETextDocument*>(engine.GetDocument());
     host.Repaint();
 
@@ -91,7 +68,7 @@ int main() {
     for (int i = 0; i < kSteps; ++i) backward.push_back(bench::MedianMs(1, [&] { document->ScrollStep(-kFlingPixels); }));
     document->StopAutoPlay();
 
-    double pixelMs = Median(pixel), forwardMs = Median(forward), backwardMs = Median(backward);
+    double pixelMs = bench::Median(pixel), forwardMs = bench::Median(forward), backwardMs = bench::Median(backward);
     std::printf("text in motion at %dx%d, 16 px, median of %d steps:\n", kWidth, kHeight, kSteps);
     std::printf("  pixel auto-scroll step:        %.3f ms (target < %.0f ms: %s)\n", pixelMs, kPixelStepTargetMs,
                 bench::Verdict(pixelMs < kPixelStepTargetMs));
@@ -99,8 +76,9 @@ int main() {
                 kFlingFrameTargetMs, bench::Verdict(forwardMs < kFlingFrameTargetMs));
     std::printf("  fling frame, %d px backward:   %.3f ms (target < %.0f ms: %s)\n", kFlingPixels, backwardMs,
                 kFlingFrameTargetMs, bench::Verdict(backwardMs < kFlingFrameTargetMs));
+    // The slowest steps but one in a hundred: the steps that lay out a new line.
     std::printf("  99th percentile: pixel step %.3f ms, fling forward %.3f ms, backward %.3f ms\n",
-                Percentile99(pixel), Percentile99(forward), Percentile99(backward));
+                bench::Percentile(pixel, 0.99), bench::Percentile(forward, 0.99), bench::Percentile(backward, 0.99));
 
     engine.Shutdown();
     CoUninitialize();

@@ -13,8 +13,6 @@
 #include <vector>
 
 #include "../tests/graphics/PictureBytes.h"
-#include "../tests/support/IconvText.h"
-#include "../tests/support/NovelText.h"
 #include "BenchSupport.h"
 #include "engine/LocalFileProvider.h"
 #include "engine/WinCEReaderEngine.h"
@@ -28,14 +26,6 @@ namespace {
 constexpr int kPages = 200;
 constexpr double kTargetMs = 2.0;
 
-const char* Verdict(bool met) { return met ? "met" : "NOT MET"; }
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-}
-
 // The median of painting kPages pages one after another; turning each page is not
 // timed.
 double MedianPaint(CWinCEReaderEngine& engine, HDC screen) {
@@ -48,8 +38,7 @@ double MedianPaint(CWinCEReaderEngine& engine, HDC screen) {
         CDCRef dc(nullptr, screen, false);
         times.push_back(bench::MedianMs(1, [&] { engine.Paint(dc, screen); }));
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return bench::Median(times);
 }
 
 }  // namespace
@@ -61,23 +50,15 @@ int main() {
     setenv("QUILLMERE_HOME", dir.c_str(), 1);
     CoInitializeEx(nullptr, COINIT_MULTITHREADED);
 
-    qmtest::NovelOptions options;
-    options.units = 400 * 1000;
-    WriteFile((dir / "novel.txt").string(), qmtest::IconvEncode("GBK", qmtest::NovelText(options)));
-    WriteFile((dir / "paper.bmp").string(), qmtest::MakeBmp(240, 320, [](int x, int y) {
+    bench::WriteNovel((dir / "novel.txt").string(), 400 * 1000);
+    bench::WriteFile((dir / "paper.bmp").string(), qmtest::MakeBmp(240, 320, [](int x, int y) {
                   return uint32_t(0xF0E4C8 - ((x * 7 + y * 13) % 5) * 0x010101);
               }));
 
     CWinCEReaderEngine engine(new CLocalFileProvider());
     ReadingSettings& s = engine.GetSettings();
-    s.viewLayout.SetViewRect(RECT{0, 0, 480, 640});
     s.viewLayout.fullScreen = true;  // the status line too
-    s.textStyle.font.size = 16;
-    BookEntry start;
-    if (!engine.OpenBookAt(HostPathToDevice((dir / "novel.txt").string()).c_str(), &start)) {
-        std::fprintf(stderr, "cannot open the novel\n");
-        return 1;
-    }
+    if (!bench::OpenForReading(engine, (dir / "novel.txt").string(), "the novel")) return 1;
     HDC screen = GetDC(nullptr);
     const TypesetPage& page = static_cast<CTextDocument*>(engine.GetDocument())->GetPage();
     int glyphs = 0;
@@ -91,9 +72,9 @@ int main() {
     std::printf("paint of a full 480x640 page, 16 px, %zu lines (%d glyphs on the first), median of %d pages:\n",
                 page.lines.size(), glyphs, kPages);
     std::printf("  over the background colour:  %.3f ms (target < %.0f ms: %s)\n", colour, kTargetMs,
-                Verdict(colour < kTargetMs));
+                bench::Verdict(colour < kTargetMs));
     std::printf("  over a background picture:   %.3f ms (target < %.0f ms: %s)\n", picture, kTargetMs,
-                Verdict(picture < kTargetMs));
+                bench::Verdict(picture < kTargetMs));
 
     engine.Shutdown();
     CoUninitialize();
