@@ -114,3 +114,11 @@ protected:
 // Makes the engine the page's owner and gives the page the engine's window-enter and
 // window-leave transitions: the common step of the launchers before a page runs.
 void SetDialogOwner(CBaseDialog* page, CReaderEngine* engine);
+
+// Builds the page on the stack, gives it the engine and runs it: the launchers' steps.
+template <class Page>
+int RunOwnedPage(CReaderEngine* engine, CWnd* parent) {
+    Page page(parent);
+    SetDialogOwner(&page, engine);
+    return static_cast<int>(page.DoModal());
+}

@@ -88,5 +88,5 @@ bool CAppAniSettingDlg::OnOwnCommand(int command) {
 // ---- Launcher ----------------------------------------------------------------------
 
 int ShowAppAniSettingDlg(CReaderEngine* engine, CWnd* parent) {
-    return RunSettingsPage<CAppAniSettingDlg>(engine, parent);
+    return RunOwnedPage<CAppAniSettingDlg>(engine, parent);
 }

@@ -77,5 +77,5 @@ void CAppGlobSettingDlg::OnRowChanged(const SettingsRow& row) {
 }
 
 int ShowAppGlobSettingDlg(CReaderEngine* engine, CWnd* parent) {
-    return RunSettingsPage<CAppGlobSettingDlg>(engine, parent);
+    return RunOwnedPage<CAppGlobSettingDlg>(engine, parent);
 }

@@ -134,5 +134,5 @@ void CAppM8GlobSettingDlg::UnregisterShellEntry() {
 }
 
 int ShowAppM8GlobSettingDlg(CReaderEngine* engine, CWnd* parent) {
-    return RunSettingsPage<CAppM8GlobSettingDlg>(engine, parent);
+    return RunOwnedPage<CAppM8GlobSettingDlg>(engine, parent);
 }

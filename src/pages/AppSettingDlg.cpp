@@ -25,4 +25,4 @@ const SettingsPageLayout& CAppSettingDlg::PageLayout() {
 
 CAppSettingDlg::CAppSettingDlg(CWnd* parent) : CSettingsPage(PageLayout(), parent) {}
 
-int ShowAppSettingDlg(CReaderEngine* engine, CWnd* parent) { return RunSettingsPage<CAppSettingDlg>(engine, parent); }
+int ShowAppSettingDlg(CReaderEngine* engine, CWnd* parent) { return RunOwnedPage<CAppSettingDlg>(engine, parent); }

@@ -62,5 +62,5 @@ void CAppStyleSettingDlg::ChooseSkinFile() {
 }
 
 int ShowAppStyleSettingDlg(CReaderEngine* engine, CWnd* parent) {
-    return RunSettingsPage<CAppStyleSettingDlg>(engine, parent);
+    return RunOwnedPage<CAppStyleSettingDlg>(engine, parent);
 }

@@ -34,5 +34,5 @@ const SettingsPageLayout& CAppWorkAreaSettingDlg::PageLayout() {
 CAppWorkAreaSettingDlg::CAppWorkAreaSettingDlg(CWnd* parent) : CSettingsPage(PageLayout(), parent) {}
 
 int ShowAppWorkAreaSettingDlg(CReaderEngine* engine, CWnd* parent) {
-    return RunSettingsPage<CAppWorkAreaSettingDlg>(engine, parent);
+    return RunOwnedPage<CAppWorkAreaSettingDlg>(engine, parent);
 }

@@ -79,5 +79,5 @@ bool CAutoScrollSettingDlg::OnKeyDownHook(UINT vk) {
 }
 
 int ShowAutoScrollSettingDlg(CReaderEngine* engine, CWnd* parent) {
-    return RunSettingsPage<CAutoScrollSettingDlg>(engine, parent);
+    return RunOwnedPage<CAutoScrollSettingDlg>(engine, parent);
 }

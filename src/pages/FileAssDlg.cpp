@@ -246,8 +246,4 @@ void CFileAssDlg::OnApply() {
     FitToScreen();
 }
 
-int ShowFileAssDlg(CReaderEngine* engine, CWnd* parent) {
-    CFileAssDlg page(parent);
-    SetDialogOwner(&page, engine);
-    return int(page.DoModal());
-}
+int ShowFileAssDlg(CReaderEngine* engine, CWnd* parent) { return RunOwnedPage<CFileAssDlg>(engine, parent); }

@@ -199,4 +199,4 @@ void CFontSettingDlg::ChooseBackgroundPicture() {
 
 // ---- Launcher ----------------------------------------------------------------------
 
-int ShowFontSettingDlg(CReaderEngine* engine, CWnd* parent) { return RunSettingsPage<CFontSettingDlg>(engine, parent); }
+int ShowFontSettingDlg(CReaderEngine* engine, CWnd* parent) { return RunOwnedPage<CFontSettingDlg>(engine, parent); }

@@ -363,8 +363,4 @@ void CMainMenuDlg::ShowOperationMenu() {
 
 // ---- Launcher ------------------------------------------------------------------------
 
-int ShowMainMenuDlg(CReaderEngine* engine, CWnd* parent) {
-    CMainMenuDlg page(parent);
-    SetDialogOwner(&page, engine);
-    return int(page.DoModal());
-}
+int ShowMainMenuDlg(CReaderEngine* engine, CWnd* parent) { return RunOwnedPage<CMainMenuDlg>(engine, parent); }

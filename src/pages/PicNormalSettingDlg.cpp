@@ -69,5 +69,5 @@ bool CPicNormalSettingDlg::OnOwnCommand(int command) {
 }
 
 int ShowPicNormalSettingDlg(CReaderEngine* engine, CWnd* parent) {
-    return RunSettingsPage<CPicNormalSettingDlg>(engine, parent);
+    return RunOwnedPage<CPicNormalSettingDlg>(engine, parent);
 }

@@ -26,4 +26,4 @@ const SettingsPageLayout& CPicSettingDlg::PageLayout() {
 
 CPicSettingDlg::CPicSettingDlg(CWnd* parent) : CSettingsPage(PageLayout(), parent) {}
 
-int ShowPicSettingDlg(CReaderEngine* engine, CWnd* parent) { return RunSettingsPage<CPicSettingDlg>(engine, parent); }
+int ShowPicSettingDlg(CReaderEngine* engine, CWnd* parent) { return RunOwnedPage<CPicSettingDlg>(engine, parent); }

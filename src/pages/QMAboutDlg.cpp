@@ -47,8 +47,4 @@ void CQMAboutDlg::Relayout() {
 
 // ---- Launcher ------------------------------------------------------------------------
 
-int ShowAboutDlg(CReaderEngine* engine, CWnd* parent) {
-    CQMAboutDlg page(parent);
-    SetDialogOwner(&page, engine);
-    return int(page.DoModal());
-}
+int ShowAboutDlg(CReaderEngine* engine, CWnd* parent) { return RunOwnedPage<CQMAboutDlg>(engine, parent); }

@@ -63,4 +63,4 @@ bool CReadSettingDlg::OnOwnCommand(int command) {
     return true;
 }
 
-int ShowReadSettingDlg(CReaderEngine* engine, CWnd* parent) { return RunSettingsPage<CReadSettingDlg>(engine, parent); }
+int ShowReadSettingDlg(CReaderEngine* engine, CWnd* parent) { return RunOwnedPage<CReadSettingDlg>(engine, parent); }

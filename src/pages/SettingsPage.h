@@ -170,11 +170,3 @@ private:
     CToolbarPanel buttons;
     ReadingSettings copy;  // the private copy, when the page keeps one
 };
-
-// Builds the page on the stack, gives it the engine and runs it: the launchers' steps.
-template <class Page>
-int RunSettingsPage(CReaderEngine* engine, CWnd* parent) {
-    Page page(parent);
-    SetDialogOwner(&page, engine);
-    return static_cast<int>(page.DoModal());
-}

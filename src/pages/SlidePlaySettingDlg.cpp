@@ -45,5 +45,5 @@ const SettingsPageLayout& CSlidePlaySettingDlg::PageLayout() {
 CSlidePlaySettingDlg::CSlidePlaySettingDlg(CWnd* parent) : CSettingsPage(PageLayout(), parent) {}
 
 int ShowSlidePlaySettingDlg(CReaderEngine* engine, CWnd* parent) {
-    return RunSettingsPage<CSlidePlaySettingDlg>(engine, parent);
+    return RunOwnedPage<CSlidePlaySettingDlg>(engine, parent);
 }

@@ -26,5 +26,5 @@ const SettingsPageLayout& CTxtGestureSettingDlg::PageLayout() {
 CTxtGestureSettingDlg::CTxtGestureSettingDlg(CWnd* parent) : CSettingsPage(PageLayout(), parent) {}
 
 int ShowTxtGestureSettingDlg(CReaderEngine* engine, CWnd* parent) {
-    return RunSettingsPage<CTxtGestureSettingDlg>(engine, parent);
+    return RunOwnedPage<CTxtGestureSettingDlg>(engine, parent);
 }

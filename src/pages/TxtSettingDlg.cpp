@@ -31,4 +31,4 @@ const SettingsPageLayout& CTxtSettingDlg::PageLayout() {
 
 CTxtSettingDlg::CTxtSettingDlg(CWnd* parent) : CSettingsPage(PageLayout(), parent) {}
 
-int ShowTxtSettingDlg(CReaderEngine* engine, CWnd* parent) { return RunSettingsPage<CTxtSettingDlg>(engine, parent); }
+int ShowTxtSettingDlg(CReaderEngine* engine, CWnd* parent) { return RunOwnedPage<CTxtSettingDlg>(engine, parent); }

@@ -27,5 +27,5 @@ const SettingsPageLayout& CTypesetSettingDlg::PageLayout() {
 CTypesetSettingDlg::CTypesetSettingDlg(CWnd* parent) : CSettingsPage(PageLayout(), parent) {}
 
 int ShowTypesetSettingDlg(CReaderEngine* engine, CWnd* parent) {
-    return RunSettingsPage<CTypesetSettingDlg>(engine, parent);
+    return RunOwnedPage<CTypesetSettingDlg>(engine, parent);
 }
