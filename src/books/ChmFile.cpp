@@ -1,8 +1,11 @@
 #include "books/ChmFile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <cstring>
 #include <new>
 #include <string_view>
@@ -12,7 +15,9 @@
 
 #include <chm_lib.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <htmlcxx/html/Uri.h>
 
@@ -423,6 +428,103 @@ bool LayoutCheck::ControlDataOpens() const {
     return true;
 }
 
+// A child decompressing needs this long at least, and as much again per this many
+// bytes of the object (LZX decodes well over ten times as fast).
+constexpr int kChildBaseTimeoutMs = 3000;
+constexpr uint64_t kChildBytesPerExtraSecond = 4u << 20;
+
+int64_t MonotonicMs() {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+bool WriteAll(int fd, const BYTE* bytes, uint64_t length) {
+    while (length > 0) {
+        ssize_t wrote = write(fd, bytes, size_t(std::min<uint64_t>(length, SSIZE_MAX)));
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) return false;
+        bytes += wrote;
+        length -= uint64_t(wrote);
+    }
+    return true;
+}
+
+// The child: the parent may have other threads, so it only fills, writes and exits.
+// A crash must end it with a plain signal, not through handlers inherited from the
+// parent (a sanitizer's or a fuzzer's would report it as the parent's own), and a
+// parent that gave up closes the pipe, which must fail the write, not raise SIGPIPE.
+[[noreturn]] void RunFillChild(int fd, const std::function<int64_t(BYTE*, uint64_t)>& fill, BYTE* out,
+                               uint64_t length) {
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    for (int signal : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP}) sigaction(signal, &action, nullptr);
+    action.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &action, nullptr);
+    int64_t made = fill(out, length);
+    bool sent = made >= 0 && uint64_t(made) <= length &&
+                WriteAll(fd, reinterpret_cast<const BYTE*>(&made), sizeof made) && WriteAll(fd, out, uint64_t(made));
+    _exit(sent ? 0 : 1);
+}
+
+// The child's answer: a count, then that many bytes, then the end of the pipe.
+class ChildReply {
+public:
+    ChildReply(int fd, BYTE* out, uint64_t length, int64_t deadline)
+        : fd_(fd), out_(out), length_(length), deadline_(deadline) {}
+
+    // The count, or -1 when the answer was not whole by the deadline.
+    int64_t Receive() {
+        BYTE header[sizeof(int64_t)];
+        int64_t made = -1;
+        if (!ReadExactly(header, sizeof header)) return -1;
+        std::memcpy(&made, header, sizeof made);
+        if (made < 0 || uint64_t(made) > length_ || !ReadExactly(out_, uint64_t(made))) return -1;
+        BYTE extra;
+        return ReadSome(&extra, 1) == 0 ? made : -1;
+    }
+
+private:
+    bool ReadExactly(BYTE* into, uint64_t length) {
+        while (length > 0) {
+            ssize_t got = ReadSome(into, length);
+            if (got <= 0) return false;
+            into += got;
+            length -= uint64_t(got);
+        }
+        return true;
+    }
+
+    // What read answers once the pipe is ready, or -1 past the deadline.
+    ssize_t ReadSome(BYTE* into, uint64_t length) {
+        for (;;) {
+            int64_t left = deadline_ - MonotonicMs();
+            if (left <= 0) return -1;
+            pollfd ready{fd_, POLLIN, 0};
+            int polled = poll(&ready, 1, int(std::min<int64_t>(left, INT_MAX)));
+            if (polled < 0 && errno != EINTR) return -1;
+            if (polled <= 0) continue;
+            ssize_t got = read(fd_, into, size_t(std::min<uint64_t>(length, SSIZE_MAX)));
+            if (got >= 0 || errno != EINTR) return got;
+        }
+    }
+
+    int fd_;
+    BYTE* out_;
+    uint64_t length_;
+    int64_t deadline_;
+};
+
+// Whether the child ended well. Where children are reaped without us (SIGCHLD
+// ignored), its whole answer has to do.
+bool ReapChild(pid_t child) {
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR) return errno == ECHILD;
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 int CollectObject(chmFile*, chmUnitInfo* unit, void* context) {
     auto* objects = static_cast<std::deque<ChmObject>*>(context);
     ChmObject object(PercentDecode(unit->path), true);
@@ -472,6 +574,28 @@ void FixLeafFlags(TocList& contents) {
         bool deeperNext = i + 1 < contents.size() && contents[i + 1].level > contents[i].level;
         contents[i].flag = deeperNext ? 0 : 1;
     }
+}
+
+int ChildTimeoutMs(uint64_t length) {
+    return kChildBaseTimeoutMs + int(std::min<uint64_t>(length / kChildBytesPerExtraSecond, 3600) * 1000);
+}
+
+int64_t FillInChildProcess(const std::function<int64_t(BYTE*, uint64_t)>& fill, BYTE* out, uint64_t length,
+                           int timeoutMs) {
+    int pipeEnds[2];
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0) return -1;
+    int64_t deadline = MonotonicMs() + timeoutMs;
+    pid_t child = fork();
+    if (child == 0) {
+        close(pipeEnds[0]);
+        RunFillChild(pipeEnds[1], fill, out, length);
+    }
+    close(pipeEnds[1]);
+    int64_t made = child > 0 ? ChildReply(pipeEnds[0], out, length, deadline).Receive() : -1;
+    close(pipeEnds[0]);
+    if (child < 0) return -1;
+    if (made < 0) kill(child, SIGKILL);
+    return ReapChild(child) ? made : -1;
 }
 
 CChmFile::~CChmFile() { CloseChm(); }
@@ -577,9 +701,15 @@ std::unique_ptr<BYTE[]> CChmFile::ReadChmObject(const ChmObject& object, DWORD& 
     if (!handle_ || object.length > kMaxObjectBytes || !object.ToUnitInfo(unit) || !CanRetrieve(unit)) return nullptr;
     std::unique_ptr<BYTE[]> bytes(new (std::nothrow) BYTE[object.length + 10]());
     if (!bytes) return nullptr;
-    LONGINT64 got = chm_retrieve_object(handle_, &unit, bytes.get(), 0, object.length);
+    auto retrieve = [this, &unit](BYTE* out, uint64_t length) {
+        return int64_t(chm_retrieve_object(handle_, &unit, out, 0, LONGINT64(length)));
+    };
+    // Only the compressed section runs chmlib's decompressor on the file's own stream.
+    int64_t got = unit.space == CHM_COMPRESSED
+                      ? FillInChildProcess(retrieve, bytes.get(), object.length, ChildTimeoutMs(object.length))
+                      : retrieve(bytes.get(), object.length);
     if (got <= 0) return nullptr;
-    read = DWORD(std::min<LONGINT64>(got, object.length));
+    read = DWORD(std::min<int64_t>(got, object.length));
     return bytes;
 }
 

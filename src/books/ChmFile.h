@@ -3,7 +3,9 @@
 // default page named in "/#SYSTEM", and the contents tree from the sitemap (".hhc"),
 // or a plain list of the file's pages when it has none.
 
+#include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -84,6 +86,16 @@ private:
     std::u16string chmPath_;
     std::u16string defaultPage_;
 };
+
+// Runs fill(out, length) in a child process and copies the bytes it made back into
+// out: chmlib's decompressor trusts the compressed stream, so a crafted one may crash
+// or hang it, and that must cost only the read. fill answers how many bytes it made,
+// or a negative number. -1 when the child failed, died, sent less than it said, or
+// was still busy after timeoutMs (it is then killed); the child is always reaped.
+int64_t FillInChildProcess(const std::function<int64_t(BYTE* out, uint64_t length)>& fill, BYTE* out,
+                           uint64_t length, int timeoutMs);
+// How long a child may take to decompress an object of length bytes.
+int ChildTimeoutMs(uint64_t length);
 
 // Reads a sitemap into contents: the entries of its lists, top-level entries at level
 // 2. 1 when it gave at least one entry.
