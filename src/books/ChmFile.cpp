@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <ctime>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <string_view>
 #include <unordered_map>
@@ -16,6 +17,7 @@
 #include <chm_lib.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -428,10 +430,15 @@ bool LayoutCheck::ControlDataOpens() const {
     return true;
 }
 
-// A child decompressing needs this long at least, and as much again per this many
+// A child decompressing needs this long at least, and a second more per this many
 // bytes of the object (LZX decodes well over ten times as fast).
 constexpr int kChildBaseTimeoutMs = 3000;
 constexpr uint64_t kChildBytesPerExtraSecond = 4u << 20;
+// No request to the child comes near this: a larger one means the stream is broken.
+constexpr uint64_t kMaxRequestBytes = 64u << 10;
+// The answer's count when the child could not make it.
+constexpr int64_t kNoAnswer = -1;
+constexpr int64_t kBroken = -2;
 
 int64_t MonotonicMs() {
     timespec now;
@@ -439,90 +446,132 @@ int64_t MonotonicMs() {
     return int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
-bool WriteAll(int fd, const BYTE* bytes, uint64_t length) {
+// Writes to a peer that died fail rather than raise SIGPIPE.
+bool SendAll(int fd, const void* data, uint64_t length) {
+    const BYTE* bytes = static_cast<const BYTE*>(data);
     while (length > 0) {
-        ssize_t wrote = write(fd, bytes, size_t(std::min<uint64_t>(length, SSIZE_MAX)));
-        if (wrote < 0 && errno == EINTR) continue;
-        if (wrote <= 0) return false;
-        bytes += wrote;
-        length -= uint64_t(wrote);
+        ssize_t sent = send(fd, bytes, size_t(std::min<uint64_t>(length, SSIZE_MAX)), MSG_NOSIGNAL);
+        if (sent < 0 && errno == EINTR) continue;
+        if (sent <= 0) return false;
+        bytes += sent;
+        length -= uint64_t(sent);
     }
     return true;
 }
 
-// The child: the parent may have other threads, so it only fills, writes and exits.
-// A crash must end it with a plain signal, not through handlers inherited from the
-// parent (a sanitizer's or a fuzzer's would report it as the parent's own), and a
-// parent that gave up closes the pipe, which must fail the write, not raise SIGPIPE.
-[[noreturn]] void RunFillChild(int fd, const std::function<int64_t(BYTE*, uint64_t)>& fill, BYTE* out,
-                               uint64_t length) {
-    struct sigaction action {};
-    action.sa_handler = SIG_DFL;
-    for (int signal : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP}) sigaction(signal, &action, nullptr);
-    action.sa_handler = SIG_IGN;
-    sigaction(SIGPIPE, &action, nullptr);
-    int64_t made = fill(out, length);
-    bool sent = made >= 0 && uint64_t(made) <= length &&
-                WriteAll(fd, reinterpret_cast<const BYTE*>(&made), sizeof made) && WriteAll(fd, out, uint64_t(made));
-    _exit(sent ? 0 : 1);
-}
-
-// The child's answer: a count, then that many bytes, then the end of the pipe.
-class ChildReply {
+// Reads on a socket, each wait cut off at the deadline (none when it is negative).
+class SocketReader {
 public:
-    ChildReply(int fd, BYTE* out, uint64_t length, int64_t deadline)
-        : fd_(fd), out_(out), length_(length), deadline_(deadline) {}
+    SocketReader(int fd, int64_t deadline) : fd_(fd), deadline_(deadline) {}
 
-    // The count, or -1 when the answer was not whole by the deadline.
-    int64_t Receive() {
-        BYTE header[sizeof(int64_t)];
-        int64_t made = -1;
-        if (!ReadExactly(header, sizeof header)) return -1;
-        std::memcpy(&made, header, sizeof made);
-        if (made < 0 || uint64_t(made) > length_ || !ReadExactly(out_, uint64_t(made))) return -1;
-        BYTE extra;
-        return ReadSome(&extra, 1) == 0 ? made : -1;
-    }
-
-private:
-    bool ReadExactly(BYTE* into, uint64_t length) {
+    bool ReadExactly(void* into, uint64_t length) {
+        BYTE* bytes = static_cast<BYTE*>(into);
         while (length > 0) {
-            ssize_t got = ReadSome(into, length);
+            ssize_t got = ReadSome(bytes, length);
             if (got <= 0) return false;
-            into += got;
+            bytes += got;
             length -= uint64_t(got);
         }
         return true;
     }
 
-    // What read answers once the pipe is ready, or -1 past the deadline.
+private:
     ssize_t ReadSome(BYTE* into, uint64_t length) {
         for (;;) {
-            int64_t left = deadline_ - MonotonicMs();
-            if (left <= 0) return -1;
-            pollfd ready{fd_, POLLIN, 0};
-            int polled = poll(&ready, 1, int(std::min<int64_t>(left, INT_MAX)));
-            if (polled < 0 && errno != EINTR) return -1;
-            if (polled <= 0) continue;
+            if (deadline_ >= 0) {
+                int64_t left = deadline_ - MonotonicMs();
+                if (left <= 0) return -1;
+                pollfd ready{fd_, POLLIN, 0};
+                int polled = poll(&ready, 1, int(std::min<int64_t>(left, INT_MAX)));
+                if (polled < 0 && errno != EINTR) return -1;
+                if (polled <= 0) continue;
+            }
             ssize_t got = read(fd_, into, size_t(std::min<uint64_t>(length, SSIZE_MAX)));
             if (got >= 0 || errno != EINTR) return got;
         }
     }
 
     int fd_;
-    BYTE* out_;
-    uint64_t length_;
     int64_t deadline_;
 };
 
-// Whether the child ended well. Where children are reaped without us (SIGCHLD
-// ignored), its whole answer has to do.
-bool ReapChild(pid_t child) {
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0) {
-        if (errno != EINTR) return errno == ECHILD;
+// The child: a crash must end it with a plain signal, not through handlers inherited
+// from the parent (a sanitizer's or a fuzzer's would report it as the parent's own).
+// It ends when the parent closes its end or sends what no parent sends.
+[[noreturn]] void ServeRequests(int fd, const CChildWorker::Serve& serve) {
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    for (int signal : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP}) sigaction(signal, &action, nullptr);
+    SocketReader requests(fd, -1);
+    for (;;) {
+        uint64_t header[2];  // the request's length and the room for the answer
+        if (!requests.ReadExactly(header, sizeof header)) _exit(0);
+        if (header[0] > kMaxRequestBytes || header[1] > CChmFile::kMaxObjectBytes) _exit(1);
+        std::string request(size_t(header[0]), '\0');
+        std::unique_ptr<BYTE[]> out(new (std::nothrow) BYTE[size_t(header[1]) + 1]);
+        if (!out || !requests.ReadExactly(request.data(), request.size())) _exit(1);
+        int64_t made = serve(request, out.get(), header[1]);
+        if (made < 0 || uint64_t(made) > header[1]) made = kNoAnswer;
+        if (!SendAll(fd, &made, sizeof made) || (made > 0 && !SendAll(fd, out.get(), uint64_t(made)))) _exit(1);
     }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Whether the child is gone (reaped here, or by the system where SIGCHLD is ignored).
+bool ChildEnded(pid_t child, int options) {
+    int status = 0;
+    for (;;) {
+        pid_t ended = waitpid(child, &status, options);
+        if (ended >= 0) return ended == child;
+        if (errno != EINTR) return true;
+    }
+}
+
+// What the decompressing child is asked: where chmlib keeps the object, then the
+// host path of its file.
+struct ChmRequest {
+    uint64_t start;
+    uint64_t length;
+    int32_t space;
+    char unitPath[CHM_MAX_PATHLEN + 1];
+};
+
+// In the child: decompresses objects of the file last asked about, kept open for the
+// next request. The parent checked the file's layout before asking.
+class ChmObjectServer {
+public:
+    int64_t operator()(const std::string& request, BYTE* out, uint64_t capacity) {
+        ChmRequest fields;
+        if (request.size() <= sizeof fields) return -1;
+        std::memcpy(&fields, request.data(), sizeof fields);
+        std::string path = request.substr(sizeof fields);
+        if (path != path_ || !handle_) {
+            if (handle_) chm_close(handle_);
+            handle_ = chm_open(path.c_str());
+            path_ = path;
+        }
+        if (!handle_) return -1;
+        chmUnitInfo unit {};
+        unit.start = fields.start;
+        unit.length = fields.length;
+        unit.space = fields.space;
+        std::memcpy(unit.path, fields.unitPath, sizeof unit.path);
+        unit.path[CHM_MAX_PATHLEN] = '\0';
+        return int64_t(chm_retrieve_object(handle_, &unit, out, 0, LONGINT64(std::min(capacity, fields.length))));
+    }
+
+private:
+    chmFile* handle_ = nullptr;
+    std::string path_;
+};
+
+std::mutex& ChmReaderLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+CChildWorker& ChmReader() {
+    static CChildWorker reader{ChmObjectServer()};
+    return reader;
 }
 
 int CollectObject(chmFile*, chmUnitInfo* unit, void* context) {
@@ -580,22 +629,66 @@ int ChildTimeoutMs(uint64_t length) {
     return kChildBaseTimeoutMs + int(std::min<uint64_t>(length / kChildBytesPerExtraSecond, 3600) * 1000);
 }
 
-int64_t FillInChildProcess(const std::function<int64_t(BYTE*, uint64_t)>& fill, BYTE* out, uint64_t length,
-                           int timeoutMs) {
-    int pipeEnds[2];
-    if (pipe2(pipeEnds, O_CLOEXEC) != 0) return -1;
-    int64_t deadline = MonotonicMs() + timeoutMs;
+bool CChildWorker::Start() {
+    int ends[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return false;
     pid_t child = fork();
     if (child == 0) {
-        close(pipeEnds[0]);
-        RunFillChild(pipeEnds[1], fill, out, length);
+        close(ends[0]);
+        ServeRequests(ends[1], serve_);
     }
-    close(pipeEnds[1]);
-    int64_t made = child > 0 ? ChildReply(pipeEnds[0], out, length, deadline).Receive() : -1;
-    close(pipeEnds[0]);
-    if (child < 0) return -1;
-    if (made < 0) kill(child, SIGKILL);
-    return ReapChild(child) ? made : -1;
+    close(ends[1]);
+    if (child < 0) {
+        close(ends[0]);
+        return false;
+    }
+    child_ = child;
+    socket_ = ends[0];
+    return true;
+}
+
+// Killed rather than asked to leave: a copy of our end held by a later child would
+// keep it waiting.
+void CChildWorker::Kill() {
+    if (child_ > 0) {
+        kill(child_, SIGKILL);
+        ChildEnded(child_, 0);
+    }
+    if (socket_ >= 0) close(socket_);
+    child_ = -1;
+    socket_ = -1;
+}
+
+void CChildWorker::Stop() { Kill(); }
+
+int64_t CChildWorker::Call(const std::string& request, BYTE* out, uint64_t capacity, int timeoutMs) {
+    if (request.size() > kMaxRequestBytes || capacity > CChmFile::kMaxObjectBytes) return -1;
+    // A child that answered before may have died since, idle: a fresh one is asked again.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        bool fresh = child_ <= 0;
+        if (fresh && !Start()) return -1;
+        int64_t made = Ask(request, out, capacity, timeoutMs);
+        if (made != kBroken) return made;
+        Kill();
+        if (fresh) break;
+    }
+    return -1;
+}
+
+int64_t CChildWorker::Ask(const std::string& request, BYTE* out, uint64_t capacity, int timeoutMs) {
+    SocketReader reply(socket_, MonotonicMs() + timeoutMs);
+    uint64_t header[2] = {request.size(), capacity};
+    int64_t made = kBroken;
+    if (!SendAll(socket_, header, sizeof header) || !SendAll(socket_, request.data(), request.size()) ||
+        !reply.ReadExactly(&made, sizeof made))
+        return kBroken;
+    if (made == kNoAnswer) return made;
+    return made >= 0 && uint64_t(made) <= capacity && reply.ReadExactly(out, uint64_t(made)) ? made : kBroken;
+}
+
+void StopChmReaderProcess() {
+    std::lock_guard<std::mutex> hold(ChmReaderLock());
+    ChmReader().Stop();
 }
 
 CChmFile::~CChmFile() { CloseChm(); }
@@ -607,6 +700,7 @@ int CChmFile::OpenChm(const WCHAR* path, int hasPage) {
     if (!LayoutCheck(host).Passes()) return 0;
     handle_ = chm_open(host.c_str());
     if (!handle_) return 0;
+    hostPath_ = host;
     contentsBuilt_ = false;
     decompressibleBytes_ = MeasureCompressedSection();
     chmPath_ = path;
@@ -662,6 +756,7 @@ bool CChmFile::CanRetrieve(const chmUnitInfo& unit) const {
 void CChmFile::CloseChm() {
     if (handle_) chm_close(handle_);
     handle_ = nullptr;
+    hostPath_.clear();
     decompressibleBytes_ = 0;
     objects_.clear();
     contents_.clear();
@@ -701,16 +796,24 @@ std::unique_ptr<BYTE[]> CChmFile::ReadChmObject(const ChmObject& object, DWORD& 
     if (!handle_ || object.length > kMaxObjectBytes || !object.ToUnitInfo(unit) || !CanRetrieve(unit)) return nullptr;
     std::unique_ptr<BYTE[]> bytes(new (std::nothrow) BYTE[object.length + 10]());
     if (!bytes) return nullptr;
-    auto retrieve = [this, &unit](BYTE* out, uint64_t length) {
-        return int64_t(chm_retrieve_object(handle_, &unit, out, 0, LONGINT64(length)));
-    };
     // Only the compressed section runs chmlib's decompressor on the file's own stream.
-    int64_t got = unit.space == CHM_COMPRESSED
-                      ? FillInChildProcess(retrieve, bytes.get(), object.length, ChildTimeoutMs(object.length))
-                      : retrieve(bytes.get(), object.length);
+    int64_t got = unit.space == CHM_COMPRESSED ? DecompressInChild(unit, bytes.get())
+                                               : int64_t(chm_retrieve_object(handle_, &unit, bytes.get(), 0, object.length));
     if (got <= 0) return nullptr;
     read = DWORD(std::min<int64_t>(got, object.length));
     return bytes;
+}
+
+int64_t CChmFile::DecompressInChild(const chmUnitInfo& unit, BYTE* out) const {
+    ChmRequest fields {};
+    fields.start = unit.start;
+    fields.length = unit.length;
+    fields.space = unit.space;
+    std::memcpy(fields.unitPath, unit.path, sizeof fields.unitPath);
+    std::string request(reinterpret_cast<const char*>(&fields), sizeof fields);
+    request += hostPath_;
+    std::lock_guard<std::mutex> hold(ChmReaderLock());
+    return ChmReader().Call(request, out, unit.length, ChildTimeoutMs(unit.length));
 }
 
 int CChmFile::ProbeChmDefaultPage() {

@@ -12,6 +12,8 @@
 #include "books/TocEntry.h"
 #include "platform/win/WinTypes.h"
 
+#include <sys/types.h>
+
 struct chmFile;
 struct chmUnitInfo;
 
@@ -74,6 +76,8 @@ private:
     // it can read, 0 when its objects are refused.
     uint64_t MeasureCompressedSection();
     bool CanRetrieve(const chmUnitInfo& unit) const;
+    // Bytes of a compressed object, or a negative number when they cannot be had.
+    int64_t DecompressInChild(const chmUnitInfo& unit, BYTE* out) const;
     int ProbeChmDefaultPage();
     void BuildContents();
     void BuildFallbackList();
@@ -84,18 +88,48 @@ private:
     TocList contents_;
     std::deque<ChmObject> objects_;  // only while the contents are built
     std::u16string chmPath_;
+    std::string hostPath_;
     std::u16string defaultPage_;
 };
 
-// Runs fill(out, length) in a child process and copies the bytes it made back into
-// out: chmlib's decompressor trusts the compressed stream, so a crafted one may crash
-// or hang it, and that must cost only the read. fill answers how many bytes it made,
-// or a negative number. -1 when the child failed, died, sent less than it said, or
-// was still busy after timeoutMs (it is then killed); the child is always reaped.
-int64_t FillInChildProcess(const std::function<int64_t(BYTE* out, uint64_t length)>& fill, BYTE* out,
-                           uint64_t length, int timeoutMs);
-// How long a child may take to decompress an object of length bytes.
+// A child process that answers requests one at a time: chmlib's decompressor trusts
+// the compressed stream, so a crafted one may crash or hang it, and that must cost only
+// the read. Forking per read costs more than the read, so the child stays for the next
+// request; one that failed is killed and the next request starts another.
+class CChildWorker {
+public:
+    // In the child: makes the answer to request into out (capacity bytes): how many
+    // bytes it made, or a negative number.
+    using Serve = std::function<int64_t(const std::string& request, BYTE* out, uint64_t capacity)>;
+
+    explicit CChildWorker(Serve serve) : serve_(std::move(serve)) {}
+    ~CChildWorker() { Stop(); }
+    CChildWorker(const CChildWorker&) = delete;
+    CChildWorker& operator=(const CChildWorker&) = delete;
+
+    // The answer's length, its bytes in out; -1 when the child failed, died, sent less
+    // than it said or was still busy after timeoutMs (it is then killed).
+    int64_t Call(const std::string& request, BYTE* out, uint64_t capacity, int timeoutMs);
+    // Ends the child, if any, and reaps it.
+    void Stop();
+    // The child now answering, or -1.
+    pid_t ChildId() const { return child_; }
+
+private:
+    bool Start();
+    void Kill();
+    // The answer's count, -1 when the child had none, or -2 when it broke.
+    int64_t Ask(const std::string& request, BYTE* out, uint64_t capacity, int timeoutMs);
+
+    Serve serve_;
+    pid_t child_ = -1;
+    int socket_ = -1;
+};
+
+// How long the child may take to decompress an object of length bytes.
 int ChildTimeoutMs(uint64_t length);
+// Ends the process that decompresses CHM objects; the next read starts it again.
+void StopChmReaderProcess();
 
 // Reads a sitemap into contents: the entries of its lists, top-level entries at level
 // 2. 1 when it gave at least one entry.

@@ -7,17 +7,16 @@
 #include <csignal>
 #include <cstring>
 #include <ctime>
-#include <functional>
 #include <string>
 
 #include "books/ChmFile.h"
 
 namespace {
 
-// No child of this process is left running or unreaped.
-bool NoChildrenLeft() {
+// The child is neither running nor left unreaped.
+bool Gone(pid_t child) {
     int status = 0;
-    return waitpid(-1, &status, WNOHANG) == -1 && errno == ECHILD;
+    return child > 0 && waitpid(child, &status, WNOHANG) == -1 && errno == ECHILD;
 }
 
 double SecondsSince(const timespec& start) {
@@ -26,67 +25,96 @@ double SecondsSince(const timespec& start) {
     return double(now.tv_sec - start.tv_sec) + double(now.tv_nsec - start.tv_nsec) / 1e9;
 }
 
-}  // namespace
-
-TEST(ChmChildRead, TheChildsBytesComeBackWhole) {
-    std::string big(3 << 20, '\0');  // more than a pipe holds at once
-    for (size_t i = 0; i < big.size(); ++i) big[i] = char(i * 7 + i / 251);
-    BYTE out[16] = {};
-    auto fillSome = [](BYTE* into, uint64_t length) {
-        std::memcpy(into, "chm", 3);
-        return int64_t(length > 3 ? 3 : length);
-    };
-    EXPECT_EQ(FillInChildProcess(fillSome, out, sizeof out, 2000), 3);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(out), 4), std::string("chm\0", 4));
-
-    std::string received(big.size(), '\0');
-    auto fillBig = [&big](BYTE* into, uint64_t length) {
-        std::memcpy(into, big.data(), length);
-        return int64_t(length);
-    };
-    EXPECT_EQ(FillInChildProcess(fillBig, reinterpret_cast<BYTE*>(received.data()), received.size(), 5000),
-              int64_t(big.size()));
-    EXPECT_TRUE(received == big);
-    EXPECT_TRUE(NoChildrenLeft());
+// Answers "echo TEXT" with TEXT and "big N" with N patterned bytes; "fail" has no
+// answer, the rest end the child one way or another.
+int64_t Serve(const std::string& request, BYTE* out, uint64_t capacity) {
+    if (request.rfind("echo ", 0) == 0) {
+        std::string text = request.substr(5);
+        std::memcpy(out, text.data(), std::min<size_t>(text.size(), capacity));
+        return int64_t(std::min<size_t>(text.size(), capacity));
+    }
+    if (request.rfind("big ", 0) == 0) {
+        uint64_t n = std::stoull(request.substr(4));
+        for (uint64_t i = 0; i < n; ++i) out[i] = BYTE(i * 7 + i / 251);
+        return int64_t(n);
+    }
+    if (request == "too much") return int64_t(capacity + 1);
+    if (request == "crash") raise(SIGSEGV);
+    if (request == "trap") __builtin_trap();
+    if (request == "killed") raise(SIGKILL);
+    if (request == "exit") _exit(0);
+    if (request == "hang")
+        for (;;) pause();
+    return -1;
 }
 
-TEST(ChmChildRead, AChildThatFailsDiesOrSendsTooLittleFailsTheRead) {
-    struct Case {
-        const char* what;
-        std::function<int64_t(BYTE*, uint64_t)> fill;
-    } cases[] = {
-        {"fails", [](BYTE*, uint64_t) { return int64_t(-1); }},
-        {"claims more than asked", [](BYTE*, uint64_t length) { return int64_t(length + 1); }},
-        {"crashes", [](BYTE*, uint64_t) -> int64_t {
-             raise(SIGSEGV);
-             return 4;
-         }},
-        {"traps", [](BYTE*, uint64_t) -> int64_t { __builtin_trap(); }},
-        {"is killed", [](BYTE*, uint64_t) -> int64_t {
-             raise(SIGKILL);
-             return 4;
-         }},
-        {"exits without a word", [](BYTE*, uint64_t) -> int64_t { _exit(0); }},
-    };
-    for (const Case& c : cases) {
-        BYTE out[8] = {};
-        EXPECT_EQ(FillInChildProcess(c.fill, out, sizeof out, 2000), -1) << c.what;
-        EXPECT_TRUE(NoChildrenLeft()) << c.what;
+std::string Echo(CChildWorker& worker, const std::string& text) {
+    BYTE out[64] = {};
+    int64_t made = worker.Call("echo " + text, out, sizeof out, 2000);
+    return made < 0 ? "(failed)" : std::string(reinterpret_cast<char*>(out), size_t(made));
+}
+
+}  // namespace
+
+TEST(ChmChildRead, OneChildAnswersRequestAfterRequest) {
+    CChildWorker worker(Serve);
+    EXPECT_EQ(Echo(worker, "chm"), "chm");
+    pid_t child = worker.ChildId();
+    EXPECT_GT(child, 0);
+    EXPECT_EQ(Echo(worker, "again"), "again");
+    // More than a socket holds at once.
+    constexpr size_t kBig = 3u << 20;
+    std::string received(kBig, '\0');
+    EXPECT_EQ(worker.Call("big " + std::to_string(kBig), reinterpret_cast<BYTE*>(received.data()), kBig, 5000),
+              int64_t(kBig));
+    bool same = true;
+    for (size_t i = 0; i < kBig && same; ++i) same = BYTE(received[i]) == BYTE(i * 7 + i / 251);
+    EXPECT_TRUE(same);
+    // A request it cannot answer costs only that request.
+    BYTE out[8];
+    for (const char* request : {"fail", "too much"}) {
+        EXPECT_EQ(worker.Call(request, out, sizeof out, 2000), -1) << request;
+        EXPECT_EQ(worker.ChildId(), child) << request;
+    }
+    worker.Stop();
+    EXPECT_TRUE(Gone(child));
+    EXPECT_EQ(Echo(worker, "restarted"), "restarted");
+}
+
+TEST(ChmChildRead, AChildThatDiesIsReplacedForTheNextRequest) {
+    CChildWorker worker(Serve);
+    for (const char* request : {"crash", "trap", "killed", "exit"}) {
+        ASSERT_EQ(Echo(worker, "before"), "before") << request;
+        pid_t child = worker.ChildId();
+        BYTE out[8];
+        EXPECT_EQ(worker.Call(request, out, sizeof out, 2000), -1) << request;
+        EXPECT_TRUE(Gone(child)) << request;
+        EXPECT_EQ(Echo(worker, "after"), "after") << request;
     }
 }
 
 TEST(ChmChildRead, AHangingChildIsCutOffAndReaped) {
-    auto hang = [](BYTE*, uint64_t) -> int64_t {
-        for (;;) pause();
-    };
+    CChildWorker worker(Serve);
+    ASSERT_EQ(Echo(worker, "up"), "up");
+    pid_t child = worker.ChildId();
     timespec start;
     clock_gettime(CLOCK_MONOTONIC, &start);
-    BYTE out[8] = {};
-    EXPECT_EQ(FillInChildProcess(hang, out, sizeof out, 300), -1);
+    BYTE out[8];
+    EXPECT_EQ(worker.Call("hang", out, sizeof out, 300), -1);
     double took = SecondsSince(start);
     EXPECT_GE(took, 0.25);
     EXPECT_LT(took, 3.0);
-    EXPECT_TRUE(NoChildrenLeft());
+    EXPECT_TRUE(Gone(child));
+    EXPECT_EQ(Echo(worker, "next"), "next");
+}
+
+TEST(ChmChildRead, AChildKilledWhileIdleIsReplaced) {
+    CChildWorker worker(Serve);
+    ASSERT_EQ(Echo(worker, "up"), "up");
+    pid_t child = worker.ChildId();
+    kill(child, SIGKILL);
+    EXPECT_EQ(Echo(worker, "next"), "next");
+    EXPECT_TRUE(Gone(child));
 }
 
 TEST(ChmChildRead, LargerObjectsAreGivenLonger) {
