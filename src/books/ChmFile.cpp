@@ -1,6 +1,7 @@
 #include "books/ChmFile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -526,28 +527,31 @@ bool ChildEnded(pid_t child, int options) {
     }
 }
 
-// What the decompressing child is asked: where chmlib keeps the object, then the
-// host path of its file.
+// What the decompressing child is asked: which opening of which file, where chmlib
+// keeps the object, then the host path of the file.
 struct ChmRequest {
+    uint64_t opening;
+    HostFileIdentity file;
     uint64_t start;
     uint64_t length;
     int32_t space;
     char unitPath[CHM_MAX_PATHLEN + 1];
 };
 
-// In the child: decompresses objects of the file last asked about, kept open for the
-// next request. The parent checked the file's layout before asking.
+// In the child: decompresses objects of the file opened last, kept open for the next
+// request of the same opening. The parent checked the file's layout before asking.
 class ChmObjectServer {
 public:
     int64_t operator()(const std::string& request, BYTE* out, uint64_t capacity) {
         ChmRequest fields;
         if (request.size() <= sizeof fields) return -1;
         std::memcpy(&fields, request.data(), sizeof fields);
-        std::string path = request.substr(sizeof fields);
-        if (path != path_ || !handle_) {
+        if (!handle_ || fields.opening != opening_) {
             if (handle_) chm_close(handle_);
-            handle_ = chm_open(path.c_str());
-            path_ = path;
+            handle_ = nullptr;
+            opening_ = fields.opening;
+            std::string path = request.substr(sizeof fields);
+            if (HostFileIdentity::Of(path) == fields.file) handle_ = chm_open(path.c_str());
         }
         if (!handle_) return -1;
         chmUnitInfo unit {};
@@ -561,8 +565,14 @@ public:
 
 private:
     chmFile* handle_ = nullptr;
-    std::string path_;
+    uint64_t opening_ = 0;
 };
+
+// Numbers the openings of files, so the child knows when to open another.
+uint64_t NextOpening() {
+    static std::atomic<uint64_t> openings{0};
+    return ++openings;
+}
 
 std::mutex& ChmReaderLock() {
     static std::mutex lock;
@@ -623,6 +633,22 @@ void FixLeafFlags(TocList& contents) {
         bool deeperNext = i + 1 < contents.size() && contents[i + 1].level > contents[i].level;
         contents[i].flag = deeperNext ? 0 : 1;
     }
+}
+
+HostFileIdentity HostFileIdentity::Of(const std::string& path) {
+    HostFileIdentity identity;
+    struct stat status;
+    if (stat(path.c_str(), &status) == 0) {
+        identity.device = uint64_t(status.st_dev);
+        identity.inode = uint64_t(status.st_ino);
+        identity.size = uint64_t(status.st_size);
+        identity.modified = int64_t(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+    }
+    return identity;
+}
+
+bool HostFileIdentity::operator==(const HostFileIdentity& other) const {
+    return device == other.device && inode == other.inode && size == other.size && modified == other.modified;
 }
 
 int ChildTimeoutMs(uint64_t length) {
@@ -701,6 +727,8 @@ int CChmFile::OpenChm(const WCHAR* path, int hasPage) {
     handle_ = chm_open(host.c_str());
     if (!handle_) return 0;
     hostPath_ = host;
+    opening_ = NextOpening();
+    fileIdentity_ = HostFileIdentity::Of(host);
     contentsBuilt_ = false;
     decompressibleBytes_ = MeasureCompressedSection();
     chmPath_ = path;
@@ -757,6 +785,7 @@ void CChmFile::CloseChm() {
     if (handle_) chm_close(handle_);
     handle_ = nullptr;
     hostPath_.clear();
+    fileIdentity_ = HostFileIdentity();
     decompressibleBytes_ = 0;
     objects_.clear();
     contents_.clear();
@@ -806,6 +835,8 @@ std::unique_ptr<BYTE[]> CChmFile::ReadChmObject(const ChmObject& object, DWORD& 
 
 int64_t CChmFile::DecompressInChild(const chmUnitInfo& unit, BYTE* out) const {
     ChmRequest fields {};
+    fields.opening = opening_;
+    fields.file = fileIdentity_;
     fields.start = unit.start;
     fields.length = unit.length;
     fields.space = unit.space;

@@ -17,6 +17,17 @@
 struct chmFile;
 struct chmUnitInfo;
 
+// Which file stands at a host path: a file put in its place since differs.
+struct HostFileIdentity {
+    static HostFileIdentity Of(const std::string& path);
+    bool operator==(const HostFileIdentity& other) const;
+
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    uint64_t size = 0;
+    int64_t modified = 0;  // nanoseconds
+};
+
 // One object of the file: where chmlib keeps it and its path.
 struct ChmObject {
     ChmObject() = default;
@@ -89,6 +100,8 @@ private:
     std::deque<ChmObject> objects_;  // only while the contents are built
     std::u16string chmPath_;
     std::string hostPath_;
+    uint64_t opening_ = 0;
+    HostFileIdentity fileIdentity_;  // as opened: the child reopens the file by its path
     std::u16string defaultPage_;
 };
 
