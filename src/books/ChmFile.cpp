@@ -498,8 +498,11 @@ private:
 
 // The child: a crash must end it with a plain signal, not through handlers inherited
 // from the parent (a sanitizer's or a fuzzer's would report it as the parent's own).
-// It ends when the parent closes its end or sends what no parent sends.
+// It ends when the parent closes its end or sends what no parent sends, and keeps
+// none of the parent's other files open (its locks and sockets stay the parent's).
 [[noreturn]] void ServeRequests(int fd, const CChildWorker::Serve& serve) {
+    if (fd > 3) close_range(3, unsigned(fd) - 1, 0);
+    close_range(unsigned(fd) + 1, ~0u, 0);
     struct sigaction action {};
     action.sa_handler = SIG_DFL;
     for (int signal : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP}) sigaction(signal, &action, nullptr);

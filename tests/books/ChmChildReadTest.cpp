@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,6 +39,15 @@ int64_t Serve(const std::string& request, BYTE* out, uint64_t capacity) {
         uint64_t n = std::stoull(request.substr(4));
         for (uint64_t i = 0; i < n; ++i) out[i] = BYTE(i * 7 + i / 251);
         return int64_t(n);
+    }
+    if (request == "files") {  // the open files but the standard ones, the socket and this listing
+        int64_t count = -3;
+        if (DIR* dir = opendir("/proc/self/fd")) {
+            while (dirent* entry = readdir(dir)) count += entry->d_name[0] != '.';
+            closedir(dir);
+        }
+        std::memcpy(out, &count, sizeof count);
+        return sizeof count;
     }
     if (request == "too much") return int64_t(capacity + 1);
     if (request == "crash") raise(SIGSEGV);
@@ -115,6 +126,16 @@ TEST(ChmChildRead, AChildKilledWhileIdleIsReplaced) {
     kill(child, SIGKILL);
     EXPECT_EQ(Echo(worker, "next"), "next");
     EXPECT_TRUE(Gone(child));
+}
+
+TEST(ChmChildRead, TheChildKeepsNoneOfTheParentsFiles) {
+    int held = open("/proc/self/status", O_RDONLY);  // inherited without close-on-exec
+    ASSERT_GE(held, 0);
+    CChildWorker worker(Serve);
+    int64_t count = -1;
+    EXPECT_EQ(worker.Call("files", reinterpret_cast<BYTE*>(&count), sizeof count, 2000), int64_t(sizeof count));
+    EXPECT_EQ(count, 2);  // its socket and the listing
+    close(held);
 }
 
 TEST(ChmChildRead, LargerObjectsAreGivenLonger) {
