@@ -5,14 +5,11 @@
 
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <memory>
 #include <string>
 
 #include "books/TocEntry.h"
 #include "platform/win/WinTypes.h"
-
-#include <sys/types.h>
 
 struct chmFile;
 struct chmUnitInfo;
@@ -103,40 +100,6 @@ private:
     uint64_t opening_ = 0;
     HostFileIdentity fileIdentity_;  // as opened: the child reopens the file by its path
     std::u16string defaultPage_;
-};
-
-// A child process that answers requests one at a time: chmlib's decompressor trusts
-// the compressed stream, so a crafted one may crash or hang it, and that must cost only
-// the read. Forking per read costs more than the read, so the child stays for the next
-// request; one that failed is killed and the next request starts another.
-class CChildWorker {
-public:
-    // In the child: makes the answer to request into out (capacity bytes): how many
-    // bytes it made, or a negative number.
-    using Serve = std::function<int64_t(const std::string& request, BYTE* out, uint64_t capacity)>;
-
-    explicit CChildWorker(Serve serve) : serve_(std::move(serve)) {}
-    ~CChildWorker() { Stop(); }
-    CChildWorker(const CChildWorker&) = delete;
-    CChildWorker& operator=(const CChildWorker&) = delete;
-
-    // The answer's length, its bytes in out; -1 when the child failed, died, sent less
-    // than it said or was still busy after timeoutMs (it is then killed).
-    int64_t Call(const std::string& request, BYTE* out, uint64_t capacity, int timeoutMs);
-    // Ends the child, if any, and reaps it.
-    void Stop();
-    // The child now answering, or -1.
-    pid_t ChildId() const { return child_; }
-
-private:
-    bool Start();
-    void Kill();
-    // The answer's count, -1 when the child had none, or -2 when it broke.
-    int64_t Ask(const std::string& request, BYTE* out, uint64_t capacity, int timeoutMs);
-
-    Serve serve_;
-    pid_t child_ = -1;
-    int socket_ = -1;
 };
 
 // How long the child may take to decompress an object of length bytes.

@@ -200,6 +200,11 @@ TEST_F(ChmBooks, APageThatBreaksTheDecoderFailsAndTheRestOfTheBookReads) {
     EXPECT_GT(Open(Fixture("pages1000.chm") + u"|/p0500.htm")->GetLength(), 0u);
 }
 
+TEST(ChmFile, LargerObjectsAreGivenLongerToDecompress) {
+    EXPECT_GE(ChildTimeoutMs(0), 2000);
+    EXPECT_GT(ChildTimeoutMs(CChmFile::kMaxObjectBytes), ChildTimeoutMs(0));
+}
+
 TEST_F(ChmBooks, AFilePutInThePlaceOfAnOpenOneIsNotReadAsIt) {
     std::string good = qmtest::TempDir::Read(std::string(QM_TEST_DATA_DIR) + "/books/chm/pages1000.chm");
     std::u16string path = WriteOnCard("swapped.chm", good);

@@ -11,7 +11,7 @@
 #include <ctime>
 #include <string>
 
-#include "books/ChmFile.h"
+#include "books/ChildWorker.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ std::string Echo(CChildWorker& worker, const std::string& text) {
 
 }  // namespace
 
-TEST(ChmChildRead, OneChildAnswersRequestAfterRequest) {
+TEST(ChildWorker, OneChildAnswersRequestAfterRequest) {
     CChildWorker worker(Serve);
     EXPECT_EQ(Echo(worker, "chm"), "chm");
     pid_t child = worker.ChildId();
@@ -92,7 +92,7 @@ TEST(ChmChildRead, OneChildAnswersRequestAfterRequest) {
     EXPECT_EQ(Echo(worker, "restarted"), "restarted");
 }
 
-TEST(ChmChildRead, AChildThatDiesIsReplacedForTheNextRequest) {
+TEST(ChildWorker, AChildThatDiesIsReplacedForTheNextRequest) {
     CChildWorker worker(Serve);
     for (const char* request : {"crash", "trap", "killed", "exit"}) {
         ASSERT_EQ(Echo(worker, "before"), "before") << request;
@@ -104,7 +104,7 @@ TEST(ChmChildRead, AChildThatDiesIsReplacedForTheNextRequest) {
     }
 }
 
-TEST(ChmChildRead, AHangingChildIsCutOffAndReaped) {
+TEST(ChildWorker, AHangingChildIsCutOffAndReaped) {
     CChildWorker worker(Serve);
     ASSERT_EQ(Echo(worker, "up"), "up");
     pid_t child = worker.ChildId();
@@ -119,7 +119,7 @@ TEST(ChmChildRead, AHangingChildIsCutOffAndReaped) {
     EXPECT_EQ(Echo(worker, "next"), "next");
 }
 
-TEST(ChmChildRead, AChildKilledWhileIdleIsReplaced) {
+TEST(ChildWorker, AChildKilledWhileIdleIsReplaced) {
     CChildWorker worker(Serve);
     ASSERT_EQ(Echo(worker, "up"), "up");
     pid_t child = worker.ChildId();
@@ -128,7 +128,7 @@ TEST(ChmChildRead, AChildKilledWhileIdleIsReplaced) {
     EXPECT_TRUE(Gone(child));
 }
 
-TEST(ChmChildRead, TheChildKeepsNoneOfTheParentsFiles) {
+TEST(ChildWorker, TheChildKeepsNoneOfTheParentsFiles) {
     int held = open("/proc/self/status", O_RDONLY);  // inherited without close-on-exec
     ASSERT_GE(held, 0);
     CChildWorker worker(Serve);
@@ -136,9 +136,4 @@ TEST(ChmChildRead, TheChildKeepsNoneOfTheParentsFiles) {
     EXPECT_EQ(worker.Call("files", reinterpret_cast<BYTE*>(&count), sizeof count, 2000), int64_t(sizeof count));
     EXPECT_EQ(count, 2);  // its socket and the listing
     close(held);
-}
-
-TEST(ChmChildRead, LargerObjectsAreGivenLonger) {
-    EXPECT_GE(ChildTimeoutMs(0), 2000);
-    EXPECT_GT(ChildTimeoutMs(CChmFile::kMaxObjectBytes), ChildTimeoutMs(0));
 }
