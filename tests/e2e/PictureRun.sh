@@ -14,10 +14,10 @@ e2e_begin
 { printf '\xff\xfe'; printf '[PicKeyboard]\r\nKey_4=139\r\nKey_5=140\r\nKey_6=141\r\nKey_7=142\r\nKey_8=122\r\nKey_9=116\r\n\r\n[PicSlideSetting]\r\nWaitTime=2\r\n' |
     iconv -f UTF-8 -t UTF-16LE; } > PagewrightSet.ini
 cp PagewrightSet.ini keys.ini
-run() {  # book, script, name
+run() {  # book (none: the last one read), script, name
   cp keys.ini PagewrightSet.ini
   printf '%s\n' "$2" > "$3.txt"
-  QUILLMERE_SCRIPT="$3.txt" timeout 120 "$QUILLMERE_BIN" "$1"
+  QUILLMERE_SCRIPT="$3.txt" timeout 120 "$QUILLMERE_BIN" ${1:+"$1"}
 }
 differ() { ! cmp -s "$1" "$2" || { echo "$1 and $2 show the same screen"; return 1; }; }
 history() { iconv -f UTF-16LE -t UTF-8 PagewrightHis.ini | tr -d '\r'; }
@@ -52,9 +52,11 @@ differ photo-fit-1.png photo-fit-2.png
 history | grep -q '1 meadow.jpg'
 
 # The next pictures of the folder, each in its own format; the BMP turned both ways.
+# Screens compared for sameness are full screen, where no clock shows.
 rm -f PagewrightHis.ini
 run '\Storage Card\photos\1 meadow.jpg' "key DOWN
 shot next-png.png
+key RETURN
 key DOWN
 shot next-bmp.png
 key 6
@@ -89,19 +91,29 @@ key 9" slide
 differ slide-start.png slide-1.png
 differ slide-1.png slide-2.png
 cmp -s slide-stopped.png slide-still.png || { echo "the slide show went on after it was stopped"; exit 1; }
+history | grep -qx "LastReadFile=.*3 bands.bmp"  # stopped on the third picture
 
-# A CBZ archive paged through, and a UMD comic.
+# A CBZ archive paged through; a new start with no book goes on where it was left.
 rm -f PagewrightHis.ini
 run '\Storage Card\comics\volume.cbz' "shot cbz-1.png
 key DOWN
 shot cbz-2.png
 key DOWN
 shot cbz-3.png
+key RETURN
+shot cbz-3-full.png
 key 9" cbz
 differ cbz-1.png cbz-2.png
 differ cbz-2.png cbz-3.png
-history | grep -q 'volume.cbz|03.png'
-run '\Storage Card\comics\strip.umd' "shot umd-1.png
+history | grep -qx 'LastReadFile=\\Storage Card\\comics\\volume.cbz|03.png'
+run '' "key RETURN
+shot cbz-again.png
+key 9" cbz-again
+cmp -s cbz-3-full.png cbz-again.png || { echo "the archive did not open where it was left"; exit 1; }
+
+# A UMD comic paged forward and back, full screen.
+run '\Storage Card\comics\strip.umd' "key RETURN
+shot umd-1.png
 key DOWN
 shot umd-2.png
 key DOWN
@@ -112,5 +124,5 @@ key 9" umd
 differ umd-1.png umd-2.png
 differ umd-2.png umd-3.png
 cmp -s umd-2.png umd-back.png || { echo "the comic did not come back to its second page"; exit 1; }
-history | grep -q 'strip.umd'
+history | grep -q '^\[\\Storage Card\\comics\\strip.umd|'
 echo "pictures ok"
