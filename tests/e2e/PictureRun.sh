@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Pictures in the real program: a photo opened from its folder (its neighbours follow),
-# fitted, zoomed in and out, dragged, its fit modes cycled, paged to the next pictures
-# (JPEG, PNG, BMP, GIF), turned both ways, and played as a slide show that advances and
-# stops; then a CBZ archive and a UMD comic paged through. Screenshots of each step stay
-# in the scratch folder; the history file says where each book was left.
+# fitted, zoomed in and out, dragged, its fit modes cycled and dragged at actual size;
+# paged to the next pictures (JPEG, PNG, BMP, GIF), turned both ways, and played as a
+# slide show that advances and stops; then a CBZ archive and a UMD comic paged through.
+# Screenshots of each step stay in the scratch folder; the history file says where each
+# book was left.
 set -euo pipefail
 source "$E2E_SOURCE/E2eSupport.bash"
 e2e_begin
@@ -44,11 +45,15 @@ key 3
 shot photo-fit-2.png
 key 3
 shot photo-fit-3.png
+drag 200 150 40 150 300
+shot photo-actual-dragged.png
 key 9" photo
 differ photo-fitted.png photo-zoomed.png
 differ photo-zoomed.png photo-dragged.png
 differ photo-dragged.png photo-zoomed-out.png
 differ photo-fit-1.png photo-fit-2.png
+differ photo-fit-2.png photo-fit-3.png
+differ photo-fit-3.png photo-actual-dragged.png
 history | grep -q '1 meadow.jpg'
 
 # The next pictures of the folder, each in its own format; the BMP turned both ways.
@@ -75,10 +80,11 @@ cmp -s next-bmp.png bmp-back.png || { echo "turned back, the picture is not as i
 differ next-bmp.png next-gif.png
 history | grep -q '4 rings.gif'
 
-# The slide show advances by itself every two seconds and stops on the key.
+# The slide show, started from its toolbar button, advances by itself every two seconds
+# and stops on the key.
 rm -f PagewrightHis.ini
 run '\Storage Card\photos\1 meadow.jpg' "shot slide-start.png
-key 8
+tap 72 305
 wait 2500
 shot slide-1.png
 wait 2000
