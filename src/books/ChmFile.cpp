@@ -1,9 +1,11 @@
 #include "books/ChmFile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <string_view>
 #include <unordered_map>
@@ -16,6 +18,7 @@
 #include <unistd.h>
 #include <htmlcxx/html/Uri.h>
 
+#include "books/ChildWorker.h"
 #include "books/Paths.h"
 #include "books/TextCodec.h"
 #include "platform/files/WinFiles.h"
@@ -423,6 +426,67 @@ bool LayoutCheck::ControlDataOpens() const {
     return true;
 }
 
+// A child decompressing needs this long at least, and a second more per this many
+// bytes of the object (LZX decodes well over ten times as fast).
+constexpr int kChildBaseTimeoutMs = 3000;
+constexpr uint64_t kChildBytesPerExtraSecond = 4u << 20;
+// What the decompressing child is asked: which opening of which file, where chmlib
+// keeps the object, then the host path of the file.
+struct ChmRequest {
+    uint64_t opening;
+    HostFileIdentity file;
+    uint64_t start;
+    uint64_t length;
+    int32_t space;
+    char unitPath[CHM_MAX_PATHLEN + 1];
+};
+
+// In the child: decompresses objects of the file opened last, kept open for the next
+// request of the same opening. The parent checked the file's layout before asking.
+class ChmObjectServer {
+public:
+    int64_t operator()(const std::string& request, BYTE* out, uint64_t capacity) {
+        ChmRequest fields;
+        if (request.size() <= sizeof fields) return -1;
+        std::memcpy(&fields, request.data(), sizeof fields);
+        if (!handle_ || fields.opening != opening_) {
+            if (handle_) chm_close(handle_);
+            handle_ = nullptr;
+            opening_ = fields.opening;
+            std::string path = request.substr(sizeof fields);
+            if (HostFileIdentity::Of(path) == fields.file) handle_ = chm_open(path.c_str());
+        }
+        if (!handle_) return -1;
+        chmUnitInfo unit {};
+        unit.start = fields.start;
+        unit.length = fields.length;
+        unit.space = fields.space;
+        std::memcpy(unit.path, fields.unitPath, sizeof unit.path);
+        unit.path[CHM_MAX_PATHLEN] = '\0';
+        return int64_t(chm_retrieve_object(handle_, &unit, out, 0, LONGINT64(std::min(capacity, fields.length))));
+    }
+
+private:
+    chmFile* handle_ = nullptr;
+    uint64_t opening_ = 0;
+};
+
+// Numbers the openings of files, so the child knows when to open another.
+uint64_t NextOpening() {
+    static std::atomic<uint64_t> openings{0};
+    return ++openings;
+}
+
+std::mutex& ChmReaderLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+CChildWorker& ChmReader() {
+    static CChildWorker reader{ChmObjectServer()};
+    return reader;
+}
+
 int CollectObject(chmFile*, chmUnitInfo* unit, void* context) {
     auto* objects = static_cast<std::deque<ChmObject>*>(context);
     ChmObject object(PercentDecode(unit->path), true);
@@ -474,6 +538,31 @@ void FixLeafFlags(TocList& contents) {
     }
 }
 
+HostFileIdentity HostFileIdentity::Of(const std::string& path) {
+    HostFileIdentity identity;
+    struct stat status;
+    if (stat(path.c_str(), &status) == 0) {
+        identity.device = uint64_t(status.st_dev);
+        identity.inode = uint64_t(status.st_ino);
+        identity.size = uint64_t(status.st_size);
+        identity.modified = int64_t(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+    }
+    return identity;
+}
+
+bool HostFileIdentity::operator==(const HostFileIdentity& other) const {
+    return device == other.device && inode == other.inode && size == other.size && modified == other.modified;
+}
+
+int ChildTimeoutMs(uint64_t length) {
+    return kChildBaseTimeoutMs + int(std::min<uint64_t>(length / kChildBytesPerExtraSecond, 3600) * 1000);
+}
+
+void StopChmReaderProcess() {
+    std::lock_guard<std::mutex> hold(ChmReaderLock());
+    ChmReader().Stop();
+}
+
 CChmFile::~CChmFile() { CloseChm(); }
 
 int CChmFile::OpenChm(const WCHAR* path, int hasPage) {
@@ -483,6 +572,9 @@ int CChmFile::OpenChm(const WCHAR* path, int hasPage) {
     if (!LayoutCheck(host).Passes()) return 0;
     handle_ = chm_open(host.c_str());
     if (!handle_) return 0;
+    hostPath_ = host;
+    opening_ = NextOpening();
+    fileIdentity_ = HostFileIdentity::Of(host);
     contentsBuilt_ = false;
     decompressibleBytes_ = MeasureCompressedSection();
     chmPath_ = path;
@@ -538,6 +630,8 @@ bool CChmFile::CanRetrieve(const chmUnitInfo& unit) const {
 void CChmFile::CloseChm() {
     if (handle_) chm_close(handle_);
     handle_ = nullptr;
+    hostPath_.clear();
+    fileIdentity_ = HostFileIdentity();
     decompressibleBytes_ = 0;
     objects_.clear();
     contents_.clear();
@@ -577,10 +671,26 @@ std::unique_ptr<BYTE[]> CChmFile::ReadChmObject(const ChmObject& object, DWORD& 
     if (!handle_ || object.length > kMaxObjectBytes || !object.ToUnitInfo(unit) || !CanRetrieve(unit)) return nullptr;
     std::unique_ptr<BYTE[]> bytes(new (std::nothrow) BYTE[object.length + 10]());
     if (!bytes) return nullptr;
-    LONGINT64 got = chm_retrieve_object(handle_, &unit, bytes.get(), 0, object.length);
+    // Only the compressed section runs chmlib's decompressor on the file's own stream.
+    int64_t got = unit.space == CHM_COMPRESSED ? DecompressInChild(unit, bytes.get())
+                                               : int64_t(chm_retrieve_object(handle_, &unit, bytes.get(), 0, object.length));
     if (got <= 0) return nullptr;
-    read = DWORD(std::min<LONGINT64>(got, object.length));
+    read = DWORD(std::min<int64_t>(got, object.length));
     return bytes;
+}
+
+int64_t CChmFile::DecompressInChild(const chmUnitInfo& unit, BYTE* out) const {
+    ChmRequest fields {};
+    fields.opening = opening_;
+    fields.file = fileIdentity_;
+    fields.start = unit.start;
+    fields.length = unit.length;
+    fields.space = unit.space;
+    std::memcpy(fields.unitPath, unit.path, sizeof fields.unitPath);
+    std::string request(reinterpret_cast<const char*>(&fields), sizeof fields);
+    request += hostPath_;
+    std::lock_guard<std::mutex> hold(ChmReaderLock());
+    return ChmReader().Call(request, out, unit.length, ChildTimeoutMs(unit.length));
 }
 
 int CChmFile::ProbeChmDefaultPage() {

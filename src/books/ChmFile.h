@@ -3,6 +3,7 @@
 // default page named in "/#SYSTEM", and the contents tree from the sitemap (".hhc"),
 // or a plain list of the file's pages when it has none.
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
@@ -12,6 +13,17 @@
 
 struct chmFile;
 struct chmUnitInfo;
+
+// Which file stands at a host path: a file put in its place since differs.
+struct HostFileIdentity {
+    static HostFileIdentity Of(const std::string& path);
+    bool operator==(const HostFileIdentity& other) const;
+
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    uint64_t size = 0;
+    int64_t modified = 0;  // nanoseconds
+};
 
 // One object of the file: where chmlib keeps it and its path.
 struct ChmObject {
@@ -72,6 +84,8 @@ private:
     // it can read, 0 when its objects are refused.
     uint64_t MeasureCompressedSection();
     bool CanRetrieve(const chmUnitInfo& unit) const;
+    // Bytes of a compressed object, or a negative number when they cannot be had.
+    int64_t DecompressInChild(const chmUnitInfo& unit, BYTE* out) const;
     int ProbeChmDefaultPage();
     void BuildContents();
     void BuildFallbackList();
@@ -82,8 +96,16 @@ private:
     TocList contents_;
     std::deque<ChmObject> objects_;  // only while the contents are built
     std::u16string chmPath_;
+    std::string hostPath_;
+    uint64_t opening_ = 0;
+    HostFileIdentity fileIdentity_;  // as opened: the child reopens the file by its path
     std::u16string defaultPage_;
 };
+
+// How long the child may take to decompress an object of length bytes.
+int ChildTimeoutMs(uint64_t length);
+// Ends the process that decompresses CHM objects; the next read starts it again.
+void StopChmReaderProcess();
 
 // Reads a sitemap into contents: the entries of its lists, top-level entries at level
 // 2. 1 when it gave at least one entry.

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -26,6 +27,8 @@ int OpenFileCount() {
 
 class ChmBooks : public containertest::CardTest {
 protected:
+    // The process that decompresses for every open file ends with the test.
+    ~ChmBooks() override { StopChmReaderProcess(); }
     std::unique_ptr<CChmBook> Open(const std::u16string& path) {
         std::unique_ptr<CTextLayoutBook> book(GetBookFactory()->CreateTextBook(u"chm", nullptr));
         EXPECT_TRUE(book);
@@ -171,6 +174,55 @@ TEST_F(ChmBooks, ADirectoryOfManyBlocksUnderAnIndexIsFollowed) {
     // Looked up through the index, in the last listing block.
     ASSERT_EQ(book->GoToEntry(u"/p0999.htm"), 1);
     EXPECT_EQ(ReadAll(*book).substr(0, 25), "\r\nLine 0 of page 999 with");
+}
+
+// Page p0500.htm's compressed block makes chmlib's decoder copy from 2 GB before its
+// window (tests/data/books/chm/MakeDamagedLzx.py).
+TEST_F(ChmBooks, APageThatBreaksTheDecoderFailsAndTheRestOfTheBookReads) {
+    std::u16string chm = Fixture("damaged-lzx.chm");
+    auto book = Open(chm + u"|/p0001.htm");
+    std::string first = ReadAll(*book);
+    EXPECT_EQ(first.substr(0, 23), "\r\nLine 0 of page 1 with");
+    EXPECT_EQ(book->GoToEntry(u"/p0500.htm"), 0);
+    EXPECT_EQ(Path(*book), chm + u"|/p0001.htm");
+    EXPECT_EQ(ReadAll(*book), first);
+    ASSERT_EQ(book->GoToEntry(u"/p0999.htm"), 1);
+    EXPECT_EQ(ReadAll(*book).substr(0, 25), "\r\nLine 0 of page 999 with");
+
+    CChmFile file;
+    ASSERT_EQ(file.OpenChm(chm.c_str(), 1), 1);
+    std::unique_ptr<ChmObject> object = file.FindChmObject(u"/p0500.htm");
+    ASSERT_TRUE(object);
+    DWORD read = 7;
+    EXPECT_EQ(file.ReadChmObject(*object, read), nullptr);
+    EXPECT_EQ(read, 0u);
+    // The same page of the undamaged book reads after the crash.
+    EXPECT_GT(Open(Fixture("pages1000.chm") + u"|/p0500.htm")->GetLength(), 0u);
+}
+
+TEST(ChmFile, LargerObjectsAreGivenLongerToDecompress) {
+    EXPECT_GE(ChildTimeoutMs(0), 2000);
+    EXPECT_GT(ChildTimeoutMs(CChmFile::kMaxObjectBytes), ChildTimeoutMs(0));
+}
+
+TEST_F(ChmBooks, AFilePutInThePlaceOfAnOpenOneIsNotReadAsIt) {
+    std::string good = qmtest::TempDir::Read(std::string(QM_TEST_DATA_DIR) + "/books/chm/pages1000.chm");
+    std::u16string path = WriteOnCard("swapped.chm", good);
+    CChmFile opened;
+    ASSERT_EQ(opened.OpenChm(path.c_str(), 1), 1);
+    std::unique_ptr<ChmObject> page = opened.FindChmObject(u"/p0002.htm");
+    ASSERT_TRUE(page);
+    DWORD read = 0;
+    EXPECT_TRUE(opened.ReadChmObject(*page, read));
+    // Replaced by another file: a new opening reads the new one, the old one nothing.
+    card.Write("swapped.tmp", qmtest::TempDir::Read(std::string(QM_TEST_DATA_DIR) + "/books/chm/book.chm"));
+    ASSERT_EQ(std::rename((card.Path() + "/swapped.tmp").c_str(), (card.Path() + "/swapped.chm").c_str()), 0);
+    CChmFile reopened;
+    ASSERT_EQ(reopened.OpenChm(path.c_str(), 1), 1);
+    std::unique_ptr<ChmObject> other = reopened.FindChmObject(u"/c.htm");
+    ASSERT_TRUE(other);
+    EXPECT_TRUE(reopened.ReadChmObject(*other, read));
+    EXPECT_EQ(opened.ReadChmObject(*page, read), nullptr);
 }
 
 // book.chm with bytes replaced, and where its parts stand.
