@@ -13,12 +13,10 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,36 +39,10 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr double kPageRatioTarget = 1.5;
 constexpr double kSliderStepTargetMs = 5.0;
 constexpr double kDragStepTargetMs = 2.0;
 constexpr int kDragStepPixels = 12;
-
-double Ms(Clock::time_point from) { return std::chrono::duration<double, std::milli>(Clock::now() - from).count(); }
-
-double Best(int runs, const std::function<void()>& work) {
-    double best = 1e18;
-    for (int i = 0; i < runs; ++i) {
-        auto start = Clock::now();
-        work();
-        best = std::min(best, Ms(start));
-    }
-    return best;
-}
-
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-void WriteCopies(const std::string& path, const std::string& bytes, int copies) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    for (int i = 0; i < copies; ++i) std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-}
 
 // The window the book is read in: the engine paints it.
 class CBookView : public CWnd {
@@ -97,18 +69,11 @@ struct Reader {
     CWinCEReaderEngine engine{new CLocalFileProvider()};
 
     explicit Reader(const std::string& host, CBookView* view = nullptr) {
-        ReadingSettings& s = engine.GetSettings();
-        s.viewLayout.SetViewRect(RECT{0, 0, 480, 640});
-        s.textStyle.font.size = 16;
         if (view) {
             view->engine = &engine;
             engine.SetHostWindow(view->m_hWnd);
         }
-        BookEntry start;
-        if (!engine.OpenBookAt(HostPathToDevice(host).c_str(), &start)) {
-            std::fprintf(stderr, "cannot open %s\n", host.c_str());
-            std::exit(1);
-        }
+        if (!bench::OpenForReading(engine, host, host.c_str())) std::exit(1);
     }
     CTextDocument* Document() { return static_cast<CTextDocument*>(engine.GetDocument()); }
     std::u16string Path() { return engine.GetDocument()->GetBookPath(); }
@@ -126,15 +91,15 @@ double DragStep(CScrollPanel& panel) {
         panel.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(240, y));
         for (int moved = 0; moved + kDragStepPixels < height - 20; moved += kDragStepPixels) {
             y += up ? -kDragStepPixels : kDragStepPixels;
-            auto start = Clock::now();
+            auto start = std::chrono::steady_clock::now();
             panel.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(240, y));
-            times.push_back(Ms(start));
+            times.push_back(bench::MsSince(start));
         }
         // A slow release: no fling.
         Sleep(1000);
         panel.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(240, y));
     }
-    return Median(times);
+    return bench::Median(times);
 }
 
 }  // namespace
@@ -155,8 +120,8 @@ int main() {
     const std::u16string phrase = u"独一无二的句子藏在结尾";
     text.insert(text.size() - 3000, phrase);
     std::string gbk = qmtest::IconvEncode("GBK", text);
-    WriteCopies(novel, gbk, 1);
-    WriteCopies(big, gbk, 4);
+    bench::WriteFile(novel, gbk);
+    bench::WriteFile(big, gbk, 4);
     std::printf("books: %.1f MB GBK novel, %.1f MB book\n\n", gbk.size() / 1e6, 4 * gbk.size() / 1e6);
     bool allMet = true;
 
@@ -167,12 +132,12 @@ int main() {
 
         // ---- Chapters ----
         size_t own = 0, fromPage = 0;
-        double scan = Best(3, [&] {
+        double scan = bench::BestMs(3, [&] {
             std::vector<BookEntry> chapters;
             reader.Document()->ScanChapters(u'第', u'章', chapters);
             own = chapters.size();
         });
-        double page = Best(3, [&] {
+        double page = bench::BestMs(3, [&] {
             std::vector<BookEntry> chapters;
             ScanChaptersPrivately(reader.Path(), u'章', chapters);
             fromPage = chapters.size();
@@ -186,8 +151,10 @@ int main() {
         // ---- Search ----
         DWORD at = 0, length = 0, pageAt = 0;
         bool hit = false, pageHit = false;
-        double find = Best(5, [&] { hit = reader.Document()->FindFrom(0, phrase.data(), int(phrase.size()), at, length); });
-        double bar = Best(5, [&] {
+        double find = bench::BestMs(5, [&] {
+            hit = reader.Document()->FindFrom(0, phrase.data(), int(phrase.size()), at, length);
+        });
+        double bar = bench::BestMs(5, [&] {
             CWinCEReaderEngine searcher(new CLocalFileProvider());
             pageHit = FindPrivately(searcher, reader.Path(), 0, phrase, pageAt, length);
             BookEntry place;
@@ -237,17 +204,17 @@ int main() {
         panel.ShowWindow(SW_SHOW);
         panel.UpdateWindow();
         // What one repaint of the page behind costs, to see that the steps paint it.
-        double pagePaint = Best(5, [&] { reader.engine.Invalidate(true, nullptr); });
+        double pagePaint = bench::BestMs(5, [&] { reader.engine.Invalidate(true, nullptr); });
         std::printf("(a whole repaint of the page behind the panel: %.3f ms)\n", pagePaint);
         std::vector<double> steps;
         CSliderItem& slider = panel.ProgressSlider();
         for (int i = 0; i < 200; ++i) {
             slider.SetValue(300 + i);
-            auto start = Clock::now();
+            auto start = std::chrono::steady_clock::now();
             panel.SendMessage(WM_COMMAND, kCmdProgressSlider, 0);
-            steps.push_back(Ms(start));
+            steps.push_back(bench::MsSince(start));
         }
-        double step = Median(steps);
+        double step = bench::Median(steps);
         bool met = step < kSliderStepTargetMs;
         allMet &= met;
         std::printf("a progress-slider step on the %.0f MB book (move, page and panel repainted): %.3f ms (target < "
