@@ -1,6 +1,7 @@
 #include "pages/SaveThemeDlg.h"
 
 #include "books/FileSystem.h"
+#include "controls/InputPanel.h"
 #include "controls/MsgBoxWnd.h"
 #include "books/FileProvider.h"
 #include "controls/ScreenMetrics.h"
@@ -59,33 +60,13 @@ void CSaveThemeDlg::PlaceEdit() {
     edit.MoveWindow(10, top, client.right - client.left - 20, ScaleY(18), TRUE);
 }
 
-void CSaveThemeDlg::OnEditSetFocus() {
-    SIPINFO info{};
-    info.cbSize = sizeof(info);
-    if (SHSipInfo(SPI_GETSIPINFO, 0, &info, 0) && !(info.fdwFlags & SIPF_ON)) {
-        RECT screen;
-        GetScreenRect(&screen);
-        int height = info.rcSipRect.bottom - info.rcSipRect.top;
-        info.rcSipRect.bottom = screen.bottom - GetStdHeight(kStdHeightButtonBar);
-        info.rcSipRect.top = info.rcSipRect.bottom - height;
-        info.fdwFlags |= SIPF_ON;
-        SHSipInfo(SPI_SETSIPINFO, 0, &info, 0);
-    }
-    SHSipPreference(m_hWnd, SIP_UP);
-}
+void CSaveThemeDlg::OnEditSetFocus() { RaiseInputPanelAboveBar(m_hWnd, GetStdHeight(kStdHeightButtonBar)); }
 
 void CSaveThemeDlg::OnEditKillFocus() { SHSipPreference(m_hWnd, SIP_FORCEDOWN); }
 
 bool CSaveThemeDlg::OnActivateHook(bool active) {
     bool result = CBaseDialog::OnActivateHook(active);
-    if (active) {
-        if (!inputContext) inputContext = ImmGetContext(m_hWnd);
-        ImmSetOpenStatus(inputContext, TRUE);
-    } else if (inputContext) {
-        ImmSetOpenStatus(inputContext, FALSE);
-        ImmReleaseContext(m_hWnd, inputContext);
-        inputContext = nullptr;
-    }
+    SetInputMethodActive(m_hWnd, inputContext, active);
     return result;
 }
 

@@ -1,6 +1,7 @@
 #include "pages/SearchDlg.h"
 
 #include "controls/FeedbackWnd.h"
+#include "controls/InputPanel.h"
 #include "controls/MsgBoxWnd.h"
 #include "controls/ScreenMetrics.h"
 #include "engine/LocalFileProvider.h"
@@ -196,34 +197,13 @@ bool CSearchDlg::OnKeyUpHook(UINT vk) {
 
 void CSearchDlg::OnEditChange() { RefreshState(); }
 
-void CSearchDlg::OnEditSetFocus() {
-    SIPINFO info{};
-    info.cbSize = sizeof info;
-    if (SHSipInfo(SPI_GETSIPINFO, 0, &info, 0) && !(info.fdwFlags & SIPF_ON)) {
-        RECT screen;
-        GetScreenRect(&screen);
-        int barTop = screen.bottom - barHeight;
-        int height = info.rcSipRect.bottom - info.rcSipRect.top;
-        info.fdwFlags |= SIPF_ON;
-        info.rcSipRect.bottom = barTop;
-        info.rcSipRect.top = barTop - height;
-        SHSipInfo(SPI_SETSIPINFO, 0, &info, 0);
-    }
-    SHSipPreference(edit.m_hWnd, SIP_UP);
-}
+void CSearchDlg::OnEditSetFocus() { RaiseInputPanelAboveBar(edit.m_hWnd, barHeight); }
 
 void CSearchDlg::OnEditKillFocus() { SHSipPreference(edit.m_hWnd, SIP_FORCEDOWN); }
 
 bool CSearchDlg::OnActivateHook(bool active) {
     bool result = CBaseDialog::OnActivateHook(active);
-    if (active) {
-        if (!inputContext) inputContext = ImmGetContext(m_hWnd);
-        if (inputContext) ImmSetOpenStatus(inputContext, TRUE);
-    } else if (inputContext) {
-        ImmSetOpenStatus(inputContext, FALSE);
-        ImmReleaseContext(m_hWnd, inputContext);
-        inputContext = nullptr;
-    }
+    SetInputMethodActive(m_hWnd, inputContext, active);
     return result;
 }
 
