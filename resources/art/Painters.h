@@ -9,7 +9,7 @@ namespace art {
 
 Image PaintPicture(const PictureSpec& spec);
 
-// Families (each draws a picture of the spec's size for the spec's look).
+// Families (each draws a picture at its catalogue entry's size and look).
 Image PaintControl(const PictureSpec& spec);  // switches, marks, tracks, bars, highlights
 Image PaintFrame(const PictureSpec& spec);    // message box, preview frame, pop-up menu
 Image PaintIconStrip(const PictureSpec& spec);
