@@ -2,6 +2,7 @@
 
 #include "books/FileProvider.h"
 #include "books/FileSystem.h"
+#include "books/Paths.h"
 #include "engine/ReaderEngine.h"
 #include "engine/ReaderFunction.h"
 
@@ -84,5 +85,13 @@ int CBookDocument::OnPenMove(UINT flags, int x, int y) {
 
 int CBookDocument::OnZoom(int kind) {
     tools_.OnZoom(kind);
+    return 1;
+}
+
+BOOL CBookDocument::IsOpenPath(const WCHAR* path, std::u16string* inner) {
+    if (!path || !HasEntries()) return 0;
+    std::u16string outer, entry;
+    if (!SplitArchivePath(path, outer, entry) || !StrEqualNoCase(outer.c_str(), GetFilePath().c_str())) return 0;
+    if (inner) *inner = entry;
     return 1;
 }

@@ -55,7 +55,7 @@ public:
     virtual BOOL GoToEntry(const WCHAR* path, const BookEntry* at) = 0;
     // The path names an entry of this document's container; inner, when given, takes
     // the entry part.
-    virtual BOOL IsOpenPath(const WCHAR* path, std::u16string* inner) = 0;
+    virtual BOOL IsOpenPath(const WCHAR* path, std::u16string* inner);
     virtual BOOL HasEntries() = 0;
     virtual BOOL GetCurrentEntry(BookEntry& entry) = 0;
     // Loaded on first use; owned by the document.

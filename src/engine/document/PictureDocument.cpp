@@ -91,14 +91,6 @@ BOOL CPictureDocument::GoToEntry(const WCHAR* path, const BookEntry*) {
     return 1;
 }
 
-BOOL CPictureDocument::IsOpenPath(const WCHAR* path, std::u16string* inner) {
-    if (!path || !HasEntries()) return 0;
-    std::u16string outer, entry;
-    if (!SplitArchivePath(path, outer, entry) || !StrEqualNoCase(outer.c_str(), GetFilePath().c_str())) return 0;
-    if (inner) *inner = entry;
-    return 1;
-}
-
 BOOL CPictureDocument::GetCurrentEntry(BookEntry& entry) {
     if (!IsOpen()) return 0;
     int index = source_->GetCurrentIndex();

@@ -31,7 +31,6 @@ public:
     BOOL OpenNextEntry() override;
     BOOL OpenPrevEntry() override;
     BOOL GoToEntry(const WCHAR* path, const BookEntry* at) override;
-    BOOL IsOpenPath(const WCHAR* path, std::u16string* inner) override;
     BOOL HasEntries() override;
     BOOL GetCurrentEntry(BookEntry& entry) override;
     std::vector<BookEntry>* GetBookmarks() override;

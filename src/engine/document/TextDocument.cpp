@@ -493,15 +493,6 @@ BOOL CTextDocument::ExecuteCommand(int function, int) {
 
 // ---- Entries and chapters ----------------------------------------------------------
 
-BOOL CTextDocument::IsOpenPath(const WCHAR* path, std::u16string* inner) {
-    if (!path || !HasEntries()) return 0;
-    std::u16string outer, entry;
-    if (!SplitArchivePath(path, outer, entry)) return 0;
-    if (!StrEqualNoCase(outer.c_str(), GetFilePath().c_str())) return 0;
-    if (inner) *inner = entry;
-    return 1;
-}
-
 BOOL CTextDocument::OpenNextEntry() {
     CReaderEngine* engine = GetEngine();
     if (!IsOpen() || !engine) return 0;

@@ -37,7 +37,6 @@ public:
     BOOL OpenNextEntry() override;
     BOOL OpenPrevEntry() override;
     BOOL GoToEntry(const WCHAR* path, const BookEntry* at) override;
-    BOOL IsOpenPath(const WCHAR* path, std::u16string* inner) override;
     BOOL HasEntries() override;
     // Where the page starts and its first characters.
     BOOL GetCurrentEntry(BookEntry& entry) override;
