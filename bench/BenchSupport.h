@@ -10,11 +10,13 @@
 
 #include "../tests/support/IconvText.h"
 #include "../tests/support/NovelText.h"
+#include "controls/ScrollPanel.h"
 #include "engine/WinCEReaderEngine.h"
 #include "graphics/TransitionType.h"
 #include "platform/device/Com.h"
 #include "platform/files/WinFiles.h"
 #include "platform/gdi/ScreenBuffer.h"
+#include "platform/win/Clock.h"
 #include "platform/win/Resource.h"
 #include "resources/Pictures.h"
 
@@ -120,6 +122,31 @@ inline bool OpenForReading(CWinCEReaderEngine& engine, const std::string& hostPa
     if (engine.OpenBookAt(HostPathToDevice(hostPath).c_str(), &start)) return true;
     std::fprintf(stderr, "cannot open %s\n", name);
     return false;
+}
+
+// The median time of one pen move dragging a scroll panel's content up and down: six
+// strokes over its height, stepPixels a move, each released slowly so that no fling runs.
+// steps, when given, counts the moves timed.
+inline double MedianDragStepMs(CScrollPanel& panel, int stepPixels, int* steps = nullptr) {
+    RECT client;
+    panel.GetClientRect(&client);
+    int height = client.bottom - client.top;
+    std::vector<double> times;
+    for (int stroke = 0; stroke < 6; ++stroke) {
+        bool up = stroke % 2 == 0;
+        int y = up ? height - 10 : 10;
+        panel.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(240, y));
+        for (int moved = 0; moved + stepPixels < height - 20; moved += stepPixels) {
+            y += up ? -stepPixels : stepPixels;
+            auto start = std::chrono::steady_clock::now();
+            panel.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(240, y));
+            times.push_back(MsSince(start));
+        }
+        Sleep(1000);
+        panel.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(240, y));
+    }
+    if (steps) *steps = int(times.size());
+    return Median(times);
 }
 
 }  // namespace bench

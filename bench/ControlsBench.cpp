@@ -100,24 +100,7 @@ int main() {
     int maxOffset = 0;
     panel.GetScrollRange(&maxOffset, nullptr);
     int steps = 0;
-    std::vector<double> times;
-    for (int stroke = 0; stroke < 6; ++stroke) {
-        bool up = stroke % 2 == 0;
-        int y = up ? height - 10 : 10;
-        panel.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(240, y));
-        for (int moved = 0; moved + kStepPixels < height - 20; moved += kStepPixels) {
-            y += up ? -kStepPixels : kStepPixels;
-            auto start = std::chrono::steady_clock::now();
-            panel.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(240, y));
-            times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-            ++steps;
-        }
-        // A slow release: no fling.
-        Sleep(1000);
-        panel.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(240, y));
-    }
-    std::sort(times.begin(), times.end());
-    double drag = times[times.size() / 2];
+    double drag = bench::MedianDragStepMs(panel, kStepPixels, &steps);
 
     bool dragMet = drag < kDragTargetMs, repaintMet = repaint < kRepaintTargetMs;
     std::printf("scroll panel drag step at 480x640, %d rows, %d px per step (%d steps, largest offset %d): %.3f ms "

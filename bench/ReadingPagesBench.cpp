@@ -79,29 +79,6 @@ struct Reader {
     std::u16string Path() { return engine.GetDocument()->GetBookPath(); }
 };
 
-// The median time of one pen-move step dragging the list of a page up and down.
-double DragStep(CScrollPanel& panel) {
-    RECT client;
-    panel.GetClientRect(&client);
-    int height = client.bottom - client.top;
-    std::vector<double> times;
-    for (int stroke = 0; stroke < 6; ++stroke) {
-        bool up = stroke % 2 == 0;
-        int y = up ? height - 10 : 10;
-        panel.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(240, y));
-        for (int moved = 0; moved + kDragStepPixels < height - 20; moved += kDragStepPixels) {
-            y += up ? -kDragStepPixels : kDragStepPixels;
-            auto start = std::chrono::steady_clock::now();
-            panel.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(240, y));
-            times.push_back(bench::MsSince(start));
-        }
-        // A slow release: no fling.
-        Sleep(1000);
-        panel.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(240, y));
-    }
-    return bench::Median(times);
-}
-
 }  // namespace
 
 int main() {
@@ -178,14 +155,14 @@ int main() {
         marks.Create(kPageTemplate211, nullptr);
         marks.ShowWindow(SW_SHOW);
         marks.UpdateWindow();
-        double marksStep = DragStep(marks.GetListPanel());
+        double marksStep = bench::MedianDragStepMs(marks.GetListPanel(), kDragStepPixels);
         marks.DestroyWindow();
         CChapterDlg list(nullptr);
         list.SetOwnerView(&reader.engine);
         list.Create(kPageTemplate211, nullptr);
         list.ShowWindow(SW_SHOW);
         list.UpdateWindow();
-        double listStep = DragStep(list.GetListPanel());
+        double listStep = bench::MedianDragStepMs(list.GetListPanel(), kDragStepPixels);
         list.DestroyWindow();
         met = marksStep < kDragStepTargetMs && listStep < kDragStepTargetMs;
         allMet &= met;
