@@ -111,6 +111,21 @@ inline void WriteNovel(const std::string& path, size_t units) {
     WriteFile(path, qmtest::IconvEncode("GBK", qmtest::NovelText(options)));
 }
 
+// The phrase the search benchmarks look for: it stands once, 3,000 units before the end
+// of the searched novel.
+constexpr char16_t kHiddenPhrase[] = u"独一无二的句子藏在结尾";
+
+// The 50 MB novel of the chapter and search benchmarks (about 27 million UTF-16 units,
+// a heading every 47 paragraphs), with kHiddenPhrase near its end.
+inline std::u16string SearchedNovel() {
+    qmtest::NovelOptions options;
+    options.units = 27 * 1000 * 1000;  // about 1.85 bytes a character in GBK: 50 MB
+    options.headingEvery = 47;
+    std::u16string text = qmtest::NovelText(options);
+    text.insert(text.size() - 3000, kHiddenPhrase);
+    return text;
+}
+
 // Opens a book in the engine as the reading benchmarks read it: a 480 x 640 view of
 // 16-pixel text (what else the run needs is set before). False, with "cannot open" and
 // the name on stderr, when the book does not open.

@@ -79,12 +79,7 @@ int main() {
 
     // ---- The books ----
     auto made = Clock::now();
-    qmtest::NovelOptions options;
-    options.units = 27 * 1000 * 1000;  // about 1.85 bytes a character in GBK: 50 MB
-    options.headingEvery = 47;
-    std::u16string text = qmtest::NovelText(options);
-    const std::u16string phrase = u"独一无二的句子藏在结尾";
-    text.insert(text.size() - 3000, phrase);
+    const std::u16string text = bench::SearchedNovel(), phrase = bench::kHiddenPhrase;
     std::string gbk = qmtest::IconvEncode("GBK", text);
     bench::WriteFile(novel, gbk);
     bench::WriteFile(utf8, qmtest::IconvEncode("UTF-8", text));
