@@ -2,10 +2,8 @@
 # The harness records the frames the screen shows: numbered PNG files from the screen
 # as the recording found it to the last new picture before "frames off", and nothing after.
 set -euo pipefail
-out="$E2E_OUT"
-rm -rf "$out" && mkdir -p "$out/run" && chmod 700 "$out/run"
-export XDG_RUNTIME_DIR="$out/run" QUILLMERE_BACKEND=headless QUILLMERE_SCREEN=240x320 QUILLMERE_HOME="$out"
-cd "$out"
+source "$E2E_SOURCE/E2eSupport.bash"
+e2e_begin
 cat > script.txt <<'SCRIPT'
 wait 500
 frames frames

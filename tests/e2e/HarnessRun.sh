@@ -2,10 +2,8 @@
 # The headless harness plays a script: screenshots, the window tree, keys, a rotation,
 # and the run ends when the script does.
 set -euo pipefail
-out="$E2E_OUT"
-rm -rf "$out" && mkdir -p "$out/run" && chmod 700 "$out/run"
-export XDG_RUNTIME_DIR="$out/run" QUILLMERE_BACKEND=headless QUILLMERE_SCREEN=240x320 QUILLMERE_HOME="$out"
-cd "$out"
+source "$E2E_SOURCE/E2eSupport.bash"
+e2e_begin
 cat > script.txt <<'SCRIPT'
 # start, look, turn, look again
 shot first.png

@@ -3,10 +3,7 @@
 # is killed outright, a new start runs normally.
 set -euo pipefail
 source "$E2E_SOURCE/E2eSupport.bash"
-out="$E2E_OUT"
-rm -rf "$out" && mkdir -p "$out/run" && chmod 700 "$out/run"
-export XDG_RUNTIME_DIR="$out/run" QUILLMERE_BACKEND=headless QUILLMERE_HOME="$out"
-cd "$out"
+e2e_begin 480x640
 pids=()
 trap 'for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null || true; done' EXIT
 
