@@ -8,6 +8,7 @@
 #include "engine/LocalFileProvider.h"
 #include "engine/ReaderFunction.h"
 #include "engine/document/BookDocument.h"
+#include "pages/PageLaunchers.h"
 #include "engine/paint/DCRef.h"
 #include "platform/win/Module.h"
 #include "platform/win/WinUser.h"
@@ -208,6 +209,14 @@ void CReaderCore::ShowSearch() {
 }
 
 void CReaderCore::ShowQuickSettings() { RunPage(GetEngineServices().ShowQuickSettingDlg); }
+
+void CReaderCore::ShowFileAssociations() { RunPage(ShowFileAssDlg); }
+
+void CReaderCore::SaveThemeAs() {
+    BeginModal();
+    ::SaveThemeAs(&engine, nullptr);
+    EndModal();
+}
 
 void CReaderCore::Minimize() {
     BeginModal();

@@ -62,6 +62,9 @@ public:
     // The help books, opened like any book at their start.
     void ShowWhatsNew();
     void ShowHelp();
+    // Present for the host; nothing opens them from the reading screen.
+    void ShowFileAssociations();
+    void SaveThemeAs();
 
     CWinCEReaderEngine& GetEngine() { return engine; }
     bool IsAttachPending() const { return attachPending; }

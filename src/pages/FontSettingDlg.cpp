@@ -14,7 +14,6 @@
 #include "platform/win/WideString.h"
 
 const WCHAR kBoldSlowWarning[] = u"在质量优先模式下,开启粗体会严重拖慢文字绘制速度,您确信要这样设置吗？";
-const WCHAR kSaveThemeFailed[] = u"保存主题模板失败！";
 
 namespace {
 
@@ -156,9 +155,7 @@ void CFontSettingDlg::RunMoreCommand(int command) {
         if (!owner) return;
         // The theme holds what the page shows, confirmed or not.
         owner->ApplyReadingSettings(GetCopy());
-        std::u16string name;
-        if (ShowSaveThemeDlg(&name, owner, this) == 1 && !owner->SaveTheme(name.c_str()))
-            ShowMessageBox(owner, kSaveThemeFailed, kMessageBoxOk);
+        SaveThemeAs(owner, this);
         FitToScreen();
         return;
     }

@@ -22,7 +22,6 @@ enum FontSettingCommand {
 };
 
 extern const WCHAR kBoldSlowWarning[];
-extern const WCHAR kSaveThemeFailed[];
 
 class CFontSettingDlg : public CSettingsPage {
     DECLARE_DYNAMIC(CFontSettingDlg)

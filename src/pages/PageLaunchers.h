@@ -86,6 +86,8 @@ int ShowPictureKeyboardSettingDlg(CReaderEngine* engine, CWnd* parent);
 // The font page; the theme-name page (1 and the name when a name was entered).
 int ShowFontSettingDlg(CReaderEngine* engine, CWnd* parent);
 int ShowSaveThemeDlg(std::u16string* outName, CReaderEngine* engine, CWnd* parent);
+// Asks for a theme name and saves the engine's look under it; a save that fails says so.
+void SaveThemeAs(CReaderEngine* engine, CWnd* parent);
 
 // The transitions page, and the effect editor of one record (copied in and back).
 int ShowAppAniSettingDlg(CReaderEngine* engine, CWnd* parent);

@@ -109,3 +109,9 @@ int ShowSaveThemeDlg(std::u16string* outName, CReaderEngine* engine, CWnd* paren
     if (outName) *outName = page.name;
     return 1;
 }
+
+void SaveThemeAs(CReaderEngine* engine, CWnd* parent) {
+    std::u16string name;
+    if (engine && ShowSaveThemeDlg(&name, engine, parent) == 1 && !engine->SaveTheme(name.c_str()))
+        ShowMessageBox(engine, u"保存主题模板失败！", kMessageBoxOk);
+}

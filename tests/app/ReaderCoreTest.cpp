@@ -196,5 +196,28 @@ TEST_F(ReaderCoreTest, SearchAndQuickSettingsRunInsideTheModalBracket) {
     }
 }
 
+TEST_F(ReaderCoreTest, TheFileAssociationsPageRunsInsideTheModalBracket) {
+    auto dialog = Start(WriteBook());
+    static CWinCEReaderEngine* engine;
+    static std::string shown;
+    static bool minuteTimerDuring;
+    engine = &dialog->GetEngine();
+    shown.clear();
+    minuteTimerDuring = true;
+    // Once the page runs, a windowless timer looks at it and closes it.
+    UINT_PTR timer = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
+        KillTimer(nullptr, id);
+        CWnd* active = CWnd::FromHandlePermanent(::GetActiveWindow());
+        shown = active ? active->GetRuntimeClass()->m_lpszClassName : "";
+        minuteTimerDuring = engine->GetMinuteTimer() != 0;
+        if (active) active->PostMessage(WM_COMMAND, IDCANCEL, 0);
+    });
+    ASSERT_NE(timer, 0u);
+    dialog->ShowFileAssociations();
+    EXPECT_EQ(shown, "CFileAssDlg");
+    EXPECT_FALSE(minuteTimerDuring);
+    EXPECT_NE(engine->GetMinuteTimer(), 0u);
+}
+
 }  // namespace
 }  // namespace qmtest

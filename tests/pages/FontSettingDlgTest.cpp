@@ -195,6 +195,21 @@ TEST_F(FontPages, SavingATypedNameWritesTheThemeWithThePagesEdits) {
     EXPECT_EQ(Font().size, 31) << "the copy was applied before the name was asked for";
 }
 
+TEST_F(FontPages, SavingAThemeThatCannotBeWrittenSaysSo) {
+    folder.Write("Themes", "a file where the themes folder should be");
+    Play("idle 0\ntext 夜读\nidle 0\n");
+    Post(IDOK);
+    std::u16string message;
+    Then([&] {
+        auto* box = Current<CMsgBoxWnd>();
+        ASSERT_NE(box, nullptr) << "no message";
+        message = box->GetText();
+        box->EndDialog(IDOK);
+    });
+    SaveThemeAs(&engine, nullptr);
+    EXPECT_EQ(message, u"保存主题模板失败！");
+}
+
 struct BadNameCase {
     const char* typed;
 };
